@@ -1,0 +1,52 @@
+// The headless backend's controls for tests and tools: scripted input per frame, a hook at each
+// present, counted waits, a fixed clock and seed. The picture stays in memory.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "platform/clock.h"
+#include "platform/core/backend.h"
+
+namespace headless {
+
+struct FrameInput {
+  std::array<std::uint8_t, 256> keys{};
+  std::uint32_t pad = 0;
+};
+
+struct Script {
+  // The window closes once this many frames have been presented.
+  int frames = 1;
+  // Input of a frame, by the number of frames presented before it; empty means no key.
+  std::function<FrameInput(int frame)> input;
+  // Called after each present with the number of frames presented so far (1 for the first).
+  std::function<void(int frame)> onPresent;
+  // From this frame on, clearing or the keyboard read fails (-1: never).
+  int failClearFrom = -1;
+  int failKeyboardFrom = -1;
+  // The window cannot be made: StartKit fails.
+  bool failStart = false;
+  DateTimeRecord localTime{2026, 1, 1, 12, 0, 0};
+  std::uint64_t seed = 1;
+};
+
+// Installs a script and resets every counter; call before StartKit or RunGame.
+void Install(Script script);
+
+int FramesPresented();
+// Refreshes waited by WaitVerticalBlanks (a wait of 0 counts one).
+int BlanksWaited();
+// Closes the window: the next pump reports it.
+void CloseWindow();
+const std::uint32_t* Picture();
+// The window as the game asked for it at its last start.
+const backend::WindowSettings& LastWindowSettings();
+bool Started();
+
+// Thrown by EndProcess, so a test sees the exit code instead of losing its process.
+struct ProcessExit {
+  int exitCode;
+};
+
+}  // namespace headless

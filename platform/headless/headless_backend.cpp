@@ -1,0 +1,78 @@
+#include <cstring>
+
+#include "platform/core/backend.h"
+#include "platform/core/picture.h"
+#include "platform/headless/headless.h"
+
+namespace headless {
+namespace {
+Script script;
+int presented = 0;
+int blanks = 0;
+bool closed = false;
+bool started = false;
+backend::WindowSettings lastSettings;
+
+FrameInput CurrentInput() { return script.input ? script.input(presented) : FrameInput{}; }
+}  // namespace
+
+void Install(Script s) {
+  script = std::move(s);
+  presented = blanks = 0;
+  closed = false;
+}
+
+int FramesPresented() { return presented; }
+int BlanksWaited() { return blanks; }
+void CloseWindow() { closed = true; }
+const std::uint32_t* Picture() { return kitcore::Picture(); }
+const backend::WindowSettings& LastWindowSettings() { return lastSettings; }
+bool Started() { return started; }
+}  // namespace headless
+
+namespace backend {
+using namespace headless;
+
+bool Start(const WindowSettings& settings) {
+  lastSettings = settings;
+  if (script.failStart) return false;
+  started = true;
+  return true;
+}
+
+int Pump() {
+  if (presented >= script.frames) closed = true;
+  return closed ? -1 : 0;
+}
+
+void Present(const std::uint32_t*) {
+  ++presented;
+  if (script.onPresent) script.onPresent(presented);
+}
+
+int WaitTick() {
+  ++blanks;
+  return closed ? -1 : 0;
+}
+
+void HoldWhileInactive() {}
+
+bool ReadKeys(std::uint8_t* keys) {
+  if (script.failKeyboardFrom >= 0 && presented >= script.failKeyboardFrom) return false;
+  FrameInput in = CurrentInput();
+  std::memcpy(keys, in.keys.data(), 256);
+  return true;
+}
+
+std::uint32_t ReadJoypad() { return CurrentInput().pad; }
+
+bool CanClear() { return !(script.failClearFrom >= 0 && presented >= script.failClearFrom); }
+
+void LocalTime(DateTimeRecord* out) { *out = script.localTime; }
+
+std::uint64_t InitialSeed() { return script.seed; }
+
+void End() { started = false; }
+
+void Exit(int exitCode) { throw ProcessExit{exitCode}; }
+}  // namespace backend

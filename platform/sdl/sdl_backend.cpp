@@ -1,0 +1,240 @@
+// The SDL2 backend: a window showing the 320x240 picture 1x or 2x (or centred at the largest whole
+// factor full screen), paced by our own 60 Hz clock, keyboard and first game controller.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/core/backend.h"
+#include "platform/core/instance_lock.h"
+#include "platform/core/joypad.h"
+#include "platform/core/pacer.h"
+#include "platform/log.h"
+#include "platform/sdl/icon.h"
+#include "platform/sdl/keymap.h"
+
+namespace backend {
+namespace {
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+SDL_GameController* controller = nullptr;
+SDL_Joystick* joystick = nullptr;  // a pad SDL does not know as a game controller
+kitcore::Pacer pacer;
+bool closed = false;
+// A window that never received a focus event counts as active: virtual X servers without a
+// window manager send none.
+bool active = true;
+std::uint8_t keyDown[256];
+// A developer's hook for smoke tests under dummy drivers: the window closes after this many frames.
+long smokeFrames = -1;
+long framesShown = 0;
+
+void OpenFirstPad() {
+  if (controller || joystick) return;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_IsGameController(i)) {
+      controller = SDL_GameControllerOpen(i);
+      if (controller) {
+        LogLine("input: game controller %s", SDL_GameControllerName(controller));
+        return;
+      }
+    }
+    joystick = SDL_JoystickOpen(i);
+    if (joystick) {
+      LogLine("input: joystick %s", SDL_JoystickName(joystick));
+      return;
+    }
+  }
+}
+
+void ClosePad() {
+  if (controller) SDL_GameControllerClose(controller);
+  if (joystick) SDL_JoystickClose(joystick);
+  controller = nullptr;
+  joystick = nullptr;
+}
+
+void HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) active = false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) active = true;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (int code = sdlkit::DirectInputCode(e.key.keysym.scancode))
+        keyDown[code] = e.type == SDL_KEYDOWN ? 1 : 0;
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_JOYDEVICEADDED:
+      OpenFirstPad();
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_JOYDEVICEREMOVED:
+      ClosePad();
+      OpenFirstPad();
+      break;
+    default:
+      break;
+  }
+}
+
+void DrainEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+}  // namespace
+
+bool Start(const WindowSettings& settings) {
+  if (!kitcore::AcquireInstanceLock(settings.title)) {
+    LogLine("kit: another copy of %s is running", settings.title.c_str());
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
+    LogLine("kit: SDL video init failed: %s", SDL_GetError());
+    kitcore::ReleaseInstanceLock();
+    return false;
+  }
+  const bool doubled = settings.width >= 640;
+  int w = doubled ? 640 : 320, h = doubled ? 480 : 240;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                            h, flags);
+  if (!window) {
+    LogLine("kit: cannot make the window: %s", SDL_GetError());
+    SDL_Quit();
+    kitcore::ReleaseInstanceLock();
+    return false;
+  }
+  sdlkit::SetWindowIcon(window);
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer) {
+    SDL_RenderSetLogicalSize(renderer, 320, 240);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 240);
+  }
+  if (!renderer || !texture) {
+    LogLine("kit: cannot make the picture: %s", SDL_GetError());
+    End();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0)
+    LogLine("kit: video driver %s, renderer %s", SDL_GetCurrentVideoDriver(), info.name);
+  SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE);
+  OpenFirstPad();
+  closed = false;
+  active = true;
+  pacer.Restart();
+  if (const char* frames = std::getenv("QUORVANE_SMOKE_FRAMES")) smokeFrames = std::atol(frames);
+  return true;
+}
+
+int Pump() {
+  DrainEvents();
+  HoldWhileInactive();
+  return closed ? -1 : 0;
+}
+
+void HoldWhileInactive() {
+  while (!active && !closed) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 50)) HandleEvent(e);
+  }
+  // The time spent frozen is not owed to the game as frames to catch up.
+  if (!active) pacer.Restart();
+}
+
+void Present(const std::uint32_t* picture) {
+  SDL_UpdateTexture(texture, nullptr, picture, 320 * 4);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+  if (smokeFrames >= 0 && ++framesShown >= smokeFrames) closed = true;
+  WaitTick();
+}
+
+int WaitTick() {
+  pacer.WaitNextTick();
+  DrainEvents();
+  return closed ? -1 : 0;
+}
+
+bool ReadKeys(std::uint8_t* keys) {
+  DrainEvents();
+  for (int i = 0; i < 256; ++i) keys[i] = keyDown[i];
+  return true;
+}
+
+std::uint32_t ReadJoypad() {
+  SDL_GameControllerUpdate();
+  if (controller) {
+    auto axis = [](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(controller, a); };
+    auto held = [](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(controller, b) != 0; };
+    int x = axis(SDL_CONTROLLER_AXIS_LEFTX), y = axis(SDL_CONTROLLER_AXIS_LEFTY);
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -32767;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 32767;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_UP)) y = -32767;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 32767;
+    // Buttons 1..10 in the order A, B, X, Y, LB, RB, LT, RT, Start, Back.
+    const SDL_GameControllerButton order[] = {
+        SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
+        SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+    std::uint32_t buttons = 0;
+    for (int i = 0; i < 6; ++i)
+      if (held(order[i])) buttons |= 1u << i;
+    if (axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16384) buttons |= 1u << 6;
+    if (axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16384) buttons |= 1u << 7;
+    if (held(SDL_CONTROLLER_BUTTON_START)) buttons |= 1u << 8;
+    if (held(SDL_CONTROLLER_BUTTON_BACK)) buttons |= 1u << 9;
+    return kitcore::JoypadBits(x, y, buttons);
+  }
+  if (joystick) {
+    int x = SDL_JoystickNumAxes(joystick) > 0 ? SDL_JoystickGetAxis(joystick, 0) : 0;
+    int y = SDL_JoystickNumAxes(joystick) > 1 ? SDL_JoystickGetAxis(joystick, 1) : 0;
+    std::uint32_t buttons = 0;
+    const int n = SDL_JoystickNumButtons(joystick);
+    for (int i = 0; i < n && i < 24; ++i)
+      if (SDL_JoystickGetButton(joystick, i)) buttons |= 1u << i;
+    return kitcore::JoypadBits(x, y, buttons);
+  }
+  return 0;
+}
+
+bool CanClear() { return texture != nullptr; }
+
+void LocalTime(DateTimeRecord* out) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  *out = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::uint64_t InitialSeed() {
+  return static_cast<std::uint64_t>(SDL_GetPerformanceCounter()) ^ static_cast<std::uint64_t>(std::time(nullptr));
+}
+
+void End() {
+  ClosePad();
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  texture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  SDL_Quit();
+  kitcore::ReleaseInstanceLock();
+}
+
+void Exit(int exitCode) { std::exit(exitCode); }
+}  // namespace backend

@@ -1,0 +1,39 @@
+// The save file "savedata.dat": options, joypad bindings, progress and the two score tables.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+
+struct SaveRecord {
+  int padMaskAttack, padMaskJump, padMaskProjectile, padMaskSpecial, padMaskPause;
+  int stagesUnlocked;
+  DateTimeRecord clearDates[6];
+  DateTimeRecord bossRushDates[6];
+  int clearLives[6];     // best (highest) first
+  int bossRushTimes[6];  // frames, best (lowest) first
+  int fullScreen;
+  int screenSize;
+};
+
+inline constexpr int kSaveWords = 92;
+inline constexpr int kSaveBytes = kSaveWords * 4;
+inline constexpr int kWorstBossRushTime = 359999;  // shown as 99:59:59
+inline constexpr int kWorstClearLives = -99;
+inline constexpr const char* kSaveFileName = "savedata.dat";
+
+extern SaveRecord saveRecord;
+
+SaveRecord DefaultSaveRecord();
+// The record's 368 bytes, every word little-endian, in field order.
+std::array<std::uint8_t, kSaveBytes> EncodeSaveRecord(const SaveRecord& record);
+SaveRecord DecodeSaveRecord(const std::array<std::uint8_t, kSaveBytes>& bytes);
+// The stored form: every 0x0A written as 0x0D 0x0A, as a text-mode stream stores it.
+std::string ExpandLineFeeds(const std::array<std::uint8_t, kSaveBytes>& bytes);
+
+// Reads the file (creating it with defaults when missing), then sets the live pad masks and progress.
+void LoadSaveData();
+// Copies the live values into the record and rewrites the whole file; an interrupted or failed
+// write leaves the previous file as it was.
+void WriteSaveData();

@@ -1,0 +1,6 @@
+// Stage set-up: puts the world in its starting state for the current scene and checkpoint.
+#pragma once
+
+extern int stagePhase;
+
+void ResetStage();
