@@ -1,0 +1,4 @@
+// Placeholder until the key configuration lands.
+#include "shell/scenes.h"
+
+void RunKeyConfigMenu() {}
