@@ -46,7 +46,9 @@ void RaiseStagesUnlocked(int n) {
   WriteSaveData();
 }
 
-void Dispatch() {
+}  // namespace
+
+void DispatchScene() {
   switch (static_cast<SceneId>(scene)) {
     case SceneId::Title: RunTitleWork(); break;
     case SceneId::KeyConfig: RunKeyConfigMenu(); break;
@@ -65,7 +67,6 @@ void Dispatch() {
     default: break;
   }
 }
-}  // namespace
 
 int RunGame() {
   SetWindowIconId(101);
@@ -90,7 +91,7 @@ int RunGame() {
         failed = true;
         break;
       }
-      Dispatch();
+      DispatchScene();
       if (PumpMessages() != 0) break;
     }
   }

@@ -91,6 +91,7 @@ int EndKit() {
   LogLine("kit: ended");
   CloseKitLog();
   started = false;
+  settings = {};  // a later start begins from the kit's defaults again
   return 0;
 }
 

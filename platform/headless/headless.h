@@ -22,9 +22,10 @@ struct Script {
   std::function<FrameInput(int frame)> input;
   // Called after each present with the number of frames presented so far (1 for the first).
   std::function<void(int frame)> onPresent;
-  // From this frame on, clearing or the keyboard read fails (-1: never).
+  // From this frame on, clearing or the keyboard read fails (-1: never), for this many calls.
   int failClearFrom = -1;
   int failKeyboardFrom = -1;
+  int failingCalls = 1 << 30;
   // The window cannot be made: StartKit fails.
   bool failStart = false;
   DateTimeRecord localTime{2026, 1, 1, 12, 0, 0};

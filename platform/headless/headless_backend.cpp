@@ -13,12 +13,22 @@ bool closed = false;
 bool started = false;
 backend::WindowSettings lastSettings;
 
+int clearFailures = 0;
+int keyboardFailures = 0;
+
+// True while a scripted failure window is open; each failing call uses up one of its calls.
+bool Fails(int from, int& failures) {
+  if (from < 0 || presented < from || failures >= script.failingCalls) return false;
+  ++failures;
+  return true;
+}
+
 FrameInput CurrentInput() { return script.input ? script.input(presented) : FrameInput{}; }
 }  // namespace
 
 void Install(Script s) {
   script = std::move(s);
-  presented = blanks = 0;
+  presented = blanks = clearFailures = keyboardFailures = 0;
   closed = false;
 }
 
@@ -58,7 +68,7 @@ int WaitTick() {
 void HoldWhileInactive() {}
 
 bool ReadKeys(std::uint8_t* keys) {
-  if (script.failKeyboardFrom >= 0 && presented >= script.failKeyboardFrom) return false;
+  if (Fails(script.failKeyboardFrom, keyboardFailures)) return false;
   FrameInput in = CurrentInput();
   std::memcpy(keys, in.keys.data(), 256);
   return true;
@@ -66,7 +76,7 @@ bool ReadKeys(std::uint8_t* keys) {
 
 std::uint32_t ReadJoypad() { return CurrentInput().pad; }
 
-bool CanClear() { return !(script.failClearFrom >= 0 && presented >= script.failClearFrom); }
+bool CanClear() { return !Fails(script.failClearFrom, clearFailures); }
 
 void LocalTime(DateTimeRecord* out) { *out = script.localTime; }
 

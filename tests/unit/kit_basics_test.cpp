@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "platform/core/instance_lock.h"
+#include "platform/core/pacer.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "tests/support/temp_dir.h"
+
+using testing_support::TempWorkingDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+TEST(DataFiles, ReadsBytesThenFFAtTheEnd) {
+  TempWorkingDir dir;
+  WriteFileBytes("a.csv", std::string("1,\xFF\x00", 4));
+  const int h = OpenDataFile("a.csv", 0);
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(ReadDataFileByte(h) & 0xFF, '1');
+  EXPECT_EQ(ReadDataFileByte(h) & 0xFF, ',');
+  EXPECT_EQ(ReadDataFileByte(h) & 0xFF, 0xFF);  // a data byte 0xFF
+  EXPECT_EQ(ReadDataFileByte(h) & 0xFF, 0x00);
+  EXPECT_EQ(ReadDataFileByte(h) & 0xFF, 0xFF);  // the end
+  EXPECT_EQ(ReadDataFileByte(h) & 0xFF, 0xFF);
+  EXPECT_EQ(CloseDataFile(h), 0);
+  EXPECT_EQ(ReadDataFileByte(h) & 0xFF, 0xFF) << "a closed handle reads as the end";
+  EXPECT_EQ(OpenDataFile("missing.csv", 0), 0);
+  for (int bad : {0, -1, kMaxDataFiles + 1}) EXPECT_EQ(ReadDataFileByte(bad) & 0xFF, 0xFF);
+}
+
+TEST(DataFiles, AtMost512OpenAndNeverHandleZero) {
+  TempWorkingDir dir;
+  WriteFileBytes("f", "x");
+  std::vector<int> handles;
+  for (int i = 0; i < kMaxDataFiles; ++i) {
+    const int h = OpenDataFile("f", 0);
+    ASSERT_NE(h, 0) << i;
+    handles.push_back(h);
+  }
+  EXPECT_EQ(OpenDataFile("f", 0), 0) << "the 513th open fails";
+  CloseDataFile(handles[7]);
+  EXPECT_EQ(OpenDataFile("f", 0), handles[7]) << "a freed handle is used again";
+  for (int h : handles) CloseDataFile(h);
+}
+
+TEST(DataFiles, PathsResolveCaseInsensitivelyWhenTheExactOneIsMissing) {
+  TempWorkingDir dir;
+  std::filesystem::create_directories("Dat/System");
+  WriteFileBytes("Dat/System/Title.JPG", "j");
+  WriteFileBytes("dat2", "d");
+  EXPECT_EQ(ResolveDataPath("dat/system/title.jpg"), "Dat/System/Title.JPG");
+  EXPECT_EQ(ResolveDataPath("Dat/System/Title.JPG"), "Dat/System/Title.JPG");
+  EXPECT_EQ(ResolveDataPath("dat/system/none.jpg"), "dat/system/none.jpg");
+  EXPECT_EQ(ResolveDataPath("./DAT2"), "./dat2");
+  const int h = OpenDataFile("DAT/system/title.jpg", 0);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(ReadDataFileByte(h), 'j');
+  CloseDataFile(h);
+}
+
+TEST(Random, StaysInRangeAndReachesBothEnds) {
+  SeedRandom(42);
+  for (int max : {0, 1, 2, 4, 30, 576}) {
+    std::map<int, int> seen;
+    for (int i = 0; i < 20000; ++i) {
+      const int v = RandomUpTo(max);
+      ASSERT_GE(v, 0);
+      ASSERT_LE(v, max);
+      ++seen[v];
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), max + 1) << max;
+  }
+  EXPECT_EQ(RandomUpTo(-5), 0);
+}
+
+TEST(Random, SameSeedSameSequence) {
+  std::vector<int> a, b;
+  SeedRandom(7);
+  for (int i = 0; i < 100; ++i) a.push_back(RandomUpTo(1000));
+  SeedRandom(7);
+  for (int i = 0; i < 100; ++i) b.push_back(RandomUpTo(1000));
+  EXPECT_EQ(a, b);
+  SeedRandom(8);
+  std::vector<int> c;
+  for (int i = 0; i < 100; ++i) c.push_back(RandomUpTo(1000));
+  EXPECT_NE(a, c);
+}
+
+TEST(Pacer, DeadlinesAdvanceByWholeTicksAndRestartAfterAStall) {
+  using namespace std::chrono;
+  kitcore::Pacer pacer;
+  const auto t0 = kitcore::Pacer::Clock::time_point{} + seconds(100);
+  const auto tick = kitcore::Pacer::kTick;
+  EXPECT_EQ(pacer.NextDeadline(t0), t0 + tick);
+  // A frame that finished late by a few milliseconds does not push later deadlines back.
+  EXPECT_EQ(pacer.NextDeadline(t0 + tick + milliseconds(5)), t0 + 2 * tick);
+  // Sixty deadlines later the clock is exactly one second (to the nanosecond tick) on.
+  kitcore::Pacer p2;
+  auto d = t0;
+  for (int i = 0; i < 60; ++i) d = p2.NextDeadline(d);
+  EXPECT_LT(std::chrono::abs(d - (t0 + seconds(1))), microseconds(1));
+  // A stall of more than 100 ms restarts from now instead of racing through missed frames.
+  const auto late = t0 + 2 * tick + milliseconds(500);
+  EXPECT_EQ(pacer.NextDeadline(late), late + tick);
+}
+
+TEST(InstanceLock, SecondCopyIsRefused) {
+  const std::string caption = "QuorvaneTest" + std::to_string(::getpid());
+  ASSERT_TRUE(kitcore::AcquireInstanceLock(caption));
+  // A second copy opens the same lock file on its own and must fail to take it.
+  const std::string path = kitcore::InstanceLockPath(caption);
+  int fd = open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+  kitcore::ReleaseInstanceLock();
+  EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "free again once the first copy ends";
+  close(fd);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
