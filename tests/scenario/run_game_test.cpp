@@ -2,6 +2,11 @@
 
 #include <filesystem>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "platform/core/instance_lock.h"
 #include "platform/headless/headless.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
@@ -59,11 +64,32 @@ TEST_F(GameStart, KitThatCannotStartEndsWithMinusOneAndShowsNothing) {
   EXPECT_TRUE(std::filesystem::exists(kSaveFileName)) << "the save is read before the window opens";
 }
 
-TEST_F(GameStart, ClosingTheWindowEndsWithZero) {
+TEST_F(GameStart, ClosingTheWindowEndsWithZeroAndWritesNothing) {
+  WriteSave(0, 1);
+  const auto written = std::filesystem::last_write_time(kSaveFileName);
+  const std::string before = ReadFileBytes(kSaveFileName);
   headless::Install({.frames = 10, .input = {}, .onPresent = {}});
   EXPECT_EQ(RunGame(), 0);
   EXPECT_GE(headless::FramesPresented(), 10);
+  EXPECT_EQ(ReadFileBytes(kSaveFileName), before);
+  EXPECT_EQ(std::filesystem::last_write_time(kSaveFileName), written);
 }
+
+#ifdef QUORVANE_BINARY
+// The real program, with the dummy drivers, while another copy holds the lock.
+TEST_F(GameStart, SecondCopyFailsToStartWithMinusOne) {
+  ASSERT_TRUE(kitcore::AcquireInstanceLock("Quorvane"));
+  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUORVANE_SMOKE_FRAMES=5 ") +
+                              QUORVANE_BINARY + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  kitcore::ReleaseInstanceLock();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_NE(ReadFileBytes("Log.txt").find("another copy"), std::string::npos);
+  // Once the first copy is gone, the program starts and ends normally.
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+#endif
 
 TEST_F(GameStart, FailedClearShowsTheRedScreenAndEndsWithOne) {
   int redFrames = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <filesystem>
@@ -147,6 +149,27 @@ TEST_F(SaveFile, FailedWriteLeavesThePreviousFileWhole) {
   WriteSaveData();
   EXPECT_EQ(ReadFileBytes(kSaveFileName), before);
   EXPECT_EQ(saveRecord.stagesUnlocked, 4);  // the record in memory still changed
+}
+
+TEST_F(SaveFile, WriteThatFailsMidwayLeavesThePreviousFileByteForByte) {
+  LoadSaveData();
+  saveRecord.clearDates[0] = {2026, 10, 10, 10, 10, 10};  // a longer stored form than the defaults
+  WriteSaveData();
+  const std::string before = ReadFileBytes(kSaveFileName);
+  ASSERT_GT(before.size(), 368u);
+  // The disk fills after 100 bytes: the write fails part of the way through.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  stagesUnlocked = 3;
+  WriteSaveData();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_EQ(ReadFileBytes(kSaveFileName), before);
+  EXPECT_FALSE(std::filesystem::exists(std::string(kSaveFileName) + ".tmp"));
 }
 
 TEST_F(SaveFile, UnwritableDirectoryLeavesNoFileAndRunsOnDefaults) {
