@@ -1,0 +1,9 @@
+#include "simulation/combat.h"
+
+void UpdateEnemyActivation() {}
+
+void CheckEnemyTouchesPlayer() {}
+
+void CheckPlayerHitsEnemy() {}
+
+void CheckShotsHitPlayer() {}

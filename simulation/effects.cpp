@@ -1,0 +1,7 @@
+#include "simulation/effects.h"
+
+namespace world {
+EffectRecord effects[kEffectSlots];
+}
+
+void UpdateEffectLifetimes() {}

@@ -1,0 +1,5 @@
+#include "simulation/enemy_shots.h"
+
+ShotRecord enemyShots[kEnemyShotSlots];
+
+void UpdateEnemyShots() {}

@@ -1,0 +1,44 @@
+// The enemy shot pool: every projectile an enemy or a boss fires.
+#pragma once
+#include <cstdint>
+
+#include "simulation/shot_record.h"
+
+enum class ShotKind : std::int32_t {
+  AimedPellet = 0,
+  HorizontalOrb = 1,
+  LobbedSeed = 2,
+  IceWaveLeft = 3,
+  TrailBeam = 4,
+  IceWaveRight = 5,
+  RadialPellet = 6,
+  AngledPellet = 7,
+  SpikeWaveLeft = 8,
+  SpikeWaveRight = 9,
+  DelayedBeam = 10,
+  BeamSegment = 11,
+  BurstSeed = 12,
+  SeedFragment = 13,
+  WaveBlast = 14,
+  SlashWave = 15,
+  SpiralCoinCcw = 16,
+  SpiralCoinCw = 17,
+  HomingMissile = 18,
+  FullWidthBeam = 19,
+  FullWidthWave = 20,
+  FireBallLeft = 21,
+  FireBallRight = 22,
+  FirePillarLeft = 23,
+  FirePillarRight = 24,
+  ScatterShot = 25,
+  AimingShot = 26,
+  BouncingPellet = 27,
+  Snowflake = 28,
+};
+
+inline constexpr int kEnemyShotSlots = 1000;
+
+extern ShotRecord enemyShots[kEnemyShotSlots];
+
+// Moves, ages and culls every active enemy shot.
+void UpdateEnemyShots();

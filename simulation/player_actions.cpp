@@ -1,0 +1,7 @@
+#include "simulation/player_actions.h"
+
+void UpdatePlayerActions() {}
+
+void EndPlayerAction() {}
+
+void UpdatePlayerHurt() {}
