@@ -1,0 +1,43 @@
+// The kit's table of images. A handle names a rectangle of a shared pixel store, so the cells of
+// a tile sheet are images of their own without copies.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kitcore {
+
+// Pixels are 0xAARRGGBB with straight (not premultiplied) alpha.
+struct PixelStore {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+struct ImageView {
+  std::shared_ptr<PixelStore> store;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  const std::uint32_t* Row(int row) const {
+    return store->pixels.data() + static_cast<std::size_t>(y + row) * store->width + x;
+  }
+  std::uint32_t* MutableRow(int row) {
+    return store->pixels.data() + static_cast<std::size_t>(y + row) * store->width + x;
+  }
+};
+
+// Decoders refuse anything wider or taller: nothing the game loads comes near, and a corrupt
+// header must not make us allocate gigabytes.
+inline constexpr int kMaxImageSide = 8192;
+
+// A new handle (1, 2, ...) for a rectangle of a store; the rectangle must lie inside it.
+int AddImage(std::shared_ptr<PixelStore> store, int x, int y, int width, int height);
+// A new image holding a copy of the pixels; -1 for a size outside 1..kMaxImageSide.
+int AddImageFromPixels(const std::uint32_t* pixels, int width, int height);
+// The image behind a handle, or null for 0, -1 and every handle not handed out.
+ImageView* FindImage(int handle);
+
+}  // namespace kitcore

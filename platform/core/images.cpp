@@ -1,0 +1,140 @@
+// Loading, cutting, measuring and capturing images; the handle table behind them.
+#include <cstdio>
+#include <string>
+
+#include "platform/core/backend.h"
+#include "platform/core/image_decode.h"
+#include "platform/core/image_store.h"
+#include "platform/core/images.h"
+#include "platform/core/picture.h"
+#include "platform/draw.h"
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace kitcore {
+namespace {
+
+// Handle n is images[n - 1]; handles are never reused while the kit runs.
+std::vector<ImageView> images;
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    error = "missing";
+    return false;
+  }
+  std::uint8_t chunk[65536];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) error = "read error";
+  return !failed;
+}
+
+// The decoded store for a file, or null after a line in the log.
+std::shared_ptr<PixelStore> LoadStore(const char* path) {
+  if (!path) return nullptr;
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  DecodedImage decoded;
+  if (!ReadWholeFile(ResolveDataPath(path), bytes, error) ||
+      !DecodeImage(bytes.data(), bytes.size(), decoded, error)) {
+    LogLine("image: cannot load %s (%s)", path, error.c_str());
+    return nullptr;
+  }
+  auto store = std::make_shared<PixelStore>();
+  store->width = decoded.width;
+  store->height = decoded.height;
+  store->pixels = std::move(decoded.pixels);
+  return store;
+}
+
+}  // namespace
+
+int AddImage(std::shared_ptr<PixelStore> store, int x, int y, int width, int height) {
+  images.push_back(ImageView{std::move(store), x, y, width, height});
+  return static_cast<int>(images.size());
+}
+
+int AddImageFromPixels(const std::uint32_t* pixels, int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return -1;
+  auto store = std::make_shared<PixelStore>();
+  store->width = width;
+  store->height = height;
+  store->pixels.assign(static_cast<std::size_t>(width) * height, 0u);
+  if (pixels) std::copy(pixels, pixels + store->pixels.size(), store->pixels.begin());
+  return AddImage(std::move(store), 0, 0, width, height);
+}
+
+ImageView* FindImage(int handle) {
+  if (handle < 1 || static_cast<std::size_t>(handle) > images.size()) return nullptr;
+  return &images[static_cast<std::size_t>(handle) - 1];
+}
+
+void ReleaseAllImages() { images.clear(); }
+
+}  // namespace kitcore
+
+using kitcore::FindImage;
+
+int LoadImageFile(const char* path, int) {
+  auto store = kitcore::LoadStore(path);
+  if (!store) return -1;
+  int width = store->width, height = store->height;
+  return kitcore::AddImage(std::move(store), 0, 0, width, height);
+}
+
+int LoadTileSheet(const char* path, int count, int perRow, int rows, int cellWidth, int cellHeight,
+                  int* handles, int) {
+  if (!handles || count <= 0 || perRow <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0) {
+    LogLine("image: tile sheet %s asked with a bad layout", path ? path : "(null)");
+    return -1;
+  }
+  auto store = kitcore::LoadStore(path);
+  if (!store) return -1;
+  // A sheet smaller than its grid gives its whole cells; the others get 0, which draws nothing,
+  // so a short sheet behaves like missing tiles rather than reading outside the picture.
+  int whole = 0;
+  for (int n = 0; n < count; ++n) {
+    long long column = n % perRow, row = n / perRow;
+    long long x = column * cellWidth, y = row * cellHeight;
+    bool inside = row < rows && x + cellWidth <= store->width && y + cellHeight <= store->height;
+    handles[n] = inside ? kitcore::AddImage(store, static_cast<int>(x), static_cast<int>(y), cellWidth,
+                                            cellHeight)
+                        : 0;
+    whole += inside ? 1 : 0;
+  }
+  if (whole < count)
+    LogLine("image: tile sheet %s (%dx%d) holds %d of its %d cells", path, store->width,
+            store->height, whole, count);
+  return 0;
+}
+
+int GetImageSize(int image, int* width, int* height) {
+  const kitcore::ImageView* view = FindImage(image);
+  if (!view) return -1;
+  if (width) *width = view->width;
+  if (height) *height = view->height;
+  return 0;
+}
+
+int MakeOffscreenImage(int width, int height, int) {
+  // Zero pixels have alpha 0, so an image never captured into draws nothing.
+  return kitcore::AddImageFromPixels(nullptr, width, height);
+}
+
+int CaptureScreenToImage(int x1, int y1, int x2, int y2, int image) {
+  kitcore::ImageView* view = FindImage(image);
+  if (!view || x1 < 0 || y1 < 0 || x1 >= x2 || y1 >= y2 || x2 > kPictureWidth ||
+      y2 > kPictureHeight || view->width != x2 - x1 || view->height != y2 - y1)
+    return -1;
+  const std::uint32_t* picture = kitcore::Picture();
+  for (int row = 0; row < view->height; ++row) {
+    const std::uint32_t* from = picture + (y1 + row) * kPictureWidth + x1;
+    std::uint32_t* to = view->MutableRow(row);
+    // Captured pixels are opaque: the game draws them back with transparency on.
+    for (int i = 0; i < view->width; ++i) to[i] = from[i] | 0xFF000000u;
+  }
+  return 0;
+}

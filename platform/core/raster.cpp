@@ -1,0 +1,302 @@
+// The software rasteriser: every draw lands in the one 320x240 picture. The pixel rules are
+// written down in platform/draw.h.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/backend.h"
+#include "platform/core/image_store.h"
+#include "platform/core/images.h"
+#include "platform/core/picture.h"
+#include "platform/core/raster.h"
+#include "platform/draw.h"
+
+namespace kitcore {
+namespace {
+
+struct DrawState {
+  int mode = 0;
+  unsigned param = 0;
+  unsigned bright[3] = {255, 255, 255};
+};
+DrawState state;
+
+// round(x / 255) for x in 0..65535, without a division.
+inline unsigned Div255(unsigned x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline std::uint32_t Brighten(std::uint32_t s) {
+  unsigned r = Div255(((s >> 16) & 0xFF) * state.bright[0]);
+  unsigned g = Div255(((s >> 8) & 0xFF) * state.bright[1]);
+  unsigned b = Div255((s & 0xFF) * state.bright[2]);
+  return r << 16 | g << 8 | b;
+}
+
+// One pixel. Red and blue share one 32-bit multiply (two 16-bit lanes that cannot carry into
+// each other: 255 * 255 + 128 + 255 < 65536).
+template <int Mode, bool Bright>
+inline void Put(std::uint32_t* d, std::uint32_t s, unsigned alpha) {
+  unsigned a = Mode == 0 ? alpha : Div255(state.param * alpha);
+  if (a == 0) return;
+  if (Mode == 10) s ^= 0x00FFFFFFu;
+  if (Bright) s = Brighten(s);
+  std::uint32_t dv = *d;
+  if (Mode == 2) {
+    std::uint32_t rb = (s & 0xFF00FFu) * a + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t g = ((s >> 8) & 0xFFu) * a + 0x80u;
+    g = (g + (g >> 8)) >> 8;
+    std::uint32_t sumRb = (dv & 0xFF00FFu) + rb;
+    sumRb = (sumRb | ((sumRb >> 8) & 0x010001u) * 0xFFu) & 0xFF00FFu;
+    std::uint32_t sumG = std::min<std::uint32_t>(((dv >> 8) & 0xFFu) + g, 0xFFu);
+    *d = 0xFF000000u | sumRb | sumG << 8;
+  } else if (a == 255) {
+    *d = 0xFF000000u | s;
+  } else {
+    unsigned na = 255 - a;
+    std::uint32_t rb = (s & 0xFF00FFu) * a + (dv & 0xFF00FFu) * na + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t g = ((s >> 8) & 0xFFu) * a + ((dv >> 8) & 0xFFu) * na + 0x80u;
+    g = (g + (g >> 8)) >> 8;
+    *d = 0xFF000000u | rb | g << 8;
+  }
+}
+
+// A run of n destination pixels from a source walked by step (1, -1, or 0 for one colour).
+// Without UseAlpha every source pixel is opaque.
+using RowFn = void (*)(std::uint32_t* d, const std::uint32_t* s, int n, int step);
+
+template <int Mode, bool Bright, bool UseAlpha>
+void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, int step) {
+  if (Mode == 0 && !Bright && !UseAlpha) {
+    if (step == 1) {
+      for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+    } else {
+      for (int i = 0; i < n; ++i, s += step) d[i] = *s | 0xFF000000u;
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i, s += step) {
+    std::uint32_t p = *s;
+    Put<Mode, Bright>(d + i, p & 0x00FFFFFFu, UseAlpha ? p >> 24 : 255u);
+  }
+}
+
+template <int Mode>
+RowFn PickRow(bool bright, bool useAlpha) {
+  if (bright) return useAlpha ? BlendRow<Mode, true, true> : BlendRow<Mode, true, false>;
+  return useAlpha ? BlendRow<Mode, false, true> : BlendRow<Mode, false, false>;
+}
+
+RowFn PickRow(bool useAlpha) {
+  bool bright = state.bright[0] != 255 || state.bright[1] != 255 || state.bright[2] != 255;
+  switch (state.mode) {
+    case 1:
+      // Full strength alpha blending is mode 0's rule.
+      return state.param == 255 ? PickRow<0>(bright, useAlpha) : PickRow<1>(bright, useAlpha);
+    case 2: return PickRow<2>(bright, useAlpha);
+    case 10: return PickRow<10>(bright, useAlpha);
+    default: return PickRow<0>(bright, useAlpha);
+  }
+}
+
+// Modes other than 0 draw nothing at parameter 0.
+bool DrawsNothing() { return state.mode != 0 && state.param == 0; }
+
+std::uint32_t* PictureAt(long long x, long long y) {
+  return Picture() + y * kPictureWidth + x;
+}
+
+struct Span {
+  long long begin, end;  // clipped, begin <= end
+};
+
+Span Clip(long long from, long long to, long long limit) {
+  long long b = std::max<long long>(from, 0), e = std::min<long long>(to, limit);
+  return Span{b, std::max(b, e)};
+}
+
+long long FloorDiv(long long a, long long b) {
+  long long q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Source column or row for each covered pixel of a stretch from p1 to p2 (either order), sampled
+// at pixel centres: floor((p + 0.5 - p1) * size / (p2 - p1)), which also mirrors reversed corners.
+void StretchIndexes(long long p1, long long p2, int size, Span span, int* out) {
+  long long den = 2 * (p2 - p1);
+  for (long long p = span.begin; p < span.end; ++p) {
+    long long u = FloorDiv((2 * (p - p1) + 1) * size, den);
+    out[p - span.begin] = static_cast<int>(std::clamp<long long>(u, 0, size - 1));
+  }
+}
+
+int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
+  backend::HoldWhileInactive();
+  const ImageView* view = FindImage(image);
+  if (!view) return -1;
+  if (DrawsNothing()) return 0;
+  Span cols = Clip(x, static_cast<long long>(x) + view->width, kPictureWidth);
+  Span rows = Clip(y, static_cast<long long>(y) + view->height, kPictureHeight);
+  if (cols.begin == cols.end || rows.begin == rows.end) return 0;
+  RowFn row = PickRow(transparent != 0);
+  int n = static_cast<int>(cols.end - cols.begin);
+  int firstColumn = static_cast<int>(cols.begin - x);
+  for (long long py = rows.begin; py < rows.end; ++py) {
+    const std::uint32_t* src = view->Row(static_cast<int>(py - y));
+    if (mirrored)
+      row(PictureAt(cols.begin, py), src + view->width - 1 - firstColumn, n, -1);
+    else
+      row(PictureAt(cols.begin, py), src + firstColumn, n, 1);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FillSpan(long long x, long long y, long long width, std::uint32_t colour) {
+  if (y < 0 || y >= kPictureHeight || width <= 0 || DrawsNothing()) return;
+  Span cols = Clip(x, x + width, kPictureWidth);
+  if (cols.begin == cols.end) return;
+  std::uint32_t source = colour | 0xFF000000u;
+  PickRow(false)(PictureAt(cols.begin, y), &source, static_cast<int>(cols.end - cols.begin), 0);
+}
+
+void ResetDrawState() {
+  state = DrawState{};
+  ResetTextState();
+}
+
+}  // namespace kitcore
+
+using kitcore::FindImage;
+using kitcore::ImageView;
+
+int SetBlendMode(int mode, int param) {
+  if (mode != 0 && mode != 1 && mode != 2 && mode != 10) return -1;
+  kitcore::state.mode = mode;
+  kitcore::state.param = static_cast<unsigned>(std::clamp(param, 0, 255));
+  return 0;
+}
+
+int SetDrawBrightness(int r, int g, int b) {
+  kitcore::state.bright[0] = static_cast<unsigned>(std::clamp(r, 0, 255));
+  kitcore::state.bright[1] = static_cast<unsigned>(std::clamp(g, 0, 255));
+  kitcore::state.bright[2] = static_cast<unsigned>(std::clamp(b, 0, 255));
+  return 0;
+}
+
+unsigned int GetColorValue(int r, int g, int b) {
+  auto c = [](int v) { return static_cast<unsigned>(std::clamp(v, 0, 255)); };
+  return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+int DrawImage(int x, int y, int image, int transparent) {
+  return kitcore::DrawImageAt(x, y, image, transparent, false);
+}
+
+int DrawImageMirrored(int x, int y, int image, int transparent) {
+  return kitcore::DrawImageAt(x, y, image, transparent, true);
+}
+
+int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent) {
+  using namespace kitcore;
+  backend::HoldWhileInactive();
+  const ImageView* view = FindImage(image);
+  if (!view) return -1;
+  if (x1 == x2 || y1 == y2 || DrawsNothing()) return 0;
+  Span cols = Clip(std::min(x1, x2), std::max(x1, x2), kPictureWidth);
+  Span rows = Clip(std::min(y1, y2), std::max(y1, y2), kPictureHeight);
+  if (cols.begin == cols.end || rows.begin == rows.end) return 0;
+  int us[kPictureWidth], vs[kPictureHeight];
+  StretchIndexes(x1, x2, view->width, cols, us);
+  StretchIndexes(y1, y2, view->height, rows, vs);
+  int n = static_cast<int>(cols.end - cols.begin);
+  std::uint32_t opaque = transparent ? 0u : 0xFF000000u;
+  RowFn row = PickRow(true);
+  std::uint32_t samples[kPictureWidth];
+  for (long long py = rows.begin; py < rows.end; ++py) {
+    const std::uint32_t* src = view->Row(vs[py - rows.begin]);
+    for (int i = 0; i < n; ++i) samples[i] = src[us[i]] | opaque;
+    row(PictureAt(cols.begin, py), samples, n, 1);
+  }
+  return 0;
+}
+
+int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int transparent,
+                     int mirror) {
+  using namespace kitcore;
+  backend::HoldWhileInactive();
+  const ImageView* view = FindImage(image);
+  if (!view) return -1;
+  if (!std::isfinite(scale) || !std::isfinite(angle) || !(scale > 0)) return 0;
+  if (DrawsNothing()) return 0;
+  double cs = std::cos(angle), sn = std::sin(angle);
+  // Quarter turns come out exact, so odd-sized images keep whole edges at 90 and 270 degrees.
+  if (std::fabs(cs) < 1e-12) cs = 0, sn = std::copysign(1.0, sn);
+  if (std::fabs(sn) < 1e-12) sn = 0, cs = std::copysign(1.0, cs);
+  double halfW = view->width / 2.0, halfH = view->height / 2.0;
+  double extentX = (std::fabs(halfW * cs) + std::fabs(halfH * sn)) * scale + 1;
+  double extentY = (std::fabs(halfW * sn) + std::fabs(halfH * cs)) * scale + 1;
+  // Written so that an overflow to infinity falls back to the picture's edge.
+  double left = cx - extentX, right = cx + extentX, top = cy - extentY, bottom = cy + extentY;
+  long long x0 = left > 0 ? static_cast<long long>(std::min(left, 320.0)) : 0;
+  long long x1 = right < kPictureWidth ? static_cast<long long>(std::max(right, 0.0)) + 1 : kPictureWidth;
+  long long y0 = top > 0 ? static_cast<long long>(std::min(top, 240.0)) : 0;
+  long long y1 = bottom < kPictureHeight ? static_cast<long long>(std::max(bottom, 0.0)) + 1 : kPictureHeight;
+  x1 = std::min<long long>(x1, kPictureWidth);
+  y1 = std::min<long long>(y1, kPictureHeight);
+  if (x0 >= x1 || y0 >= y1) return 0;
+  std::uint32_t opaque = transparent ? 0u : 0xFF000000u;
+  RowFn row = PickRow(true);
+  std::uint32_t samples[kPictureWidth];
+  double w = view->width, h = view->height;
+  for (long long py = y0; py < y1; ++py) {
+    double dy = static_cast<double>(py) + 0.5 - cy;
+    int n = static_cast<int>(x1 - x0);
+    for (int i = 0; i < n; ++i) {
+      double dx = static_cast<double>(x0 + i) + 0.5 - cx;
+      double sx = (dx * cs + dy * sn) / scale + halfW;
+      double sy = (dy * cs - dx * sn) / scale + halfH;
+      if (sx >= 0 && sx < w && sy >= 0 && sy < h) {
+        int u = static_cast<int>(sx), v = static_cast<int>(sy);
+        if (mirror) u = view->width - 1 - u;
+        samples[i] = view->Row(v)[u] | opaque;
+      } else {
+        samples[i] = 0;  // alpha 0: outside the image
+      }
+    }
+    row(PictureAt(x0, py), samples, n, 1);
+  }
+  return 0;
+}
+
+int DrawRectangle(int x1, int y1, int x2, int y2, unsigned int colour, int filled) {
+  using kitcore::FillSpan;
+  backend::HoldWhileInactive();
+  long long left = std::min(x1, x2), right = std::max(x1, x2);
+  long long top = std::min(y1, y2), bottom = std::max(y1, y2);
+  if (left == right || top == bottom) return 0;
+  if (filled) {
+    long long from = std::max(top, 0LL), to = std::min<long long>(bottom, kPictureHeight);
+    for (long long y = from; y < to; ++y) FillSpan(left, y, right - left, colour);
+    return 0;
+  }
+  // The outline of the same box, each pixel drawn once.
+  FillSpan(left, top, right - left, colour);
+  if (bottom - top > 1) FillSpan(left, bottom - 1, right - left, colour);
+  long long from = std::max(top + 1, 0LL), to = std::min<long long>(bottom - 1, kPictureHeight);
+  for (long long y = from; y < to; ++y) {
+    FillSpan(left, y, 1, colour);
+    if (right - left > 1) FillSpan(right - 1, y, 1, colour);
+  }
+  return 0;
+}
+
+int DrawPoint(int x, int y, unsigned int colour) {
+  backend::HoldWhileInactive();
+  kitcore::FillSpan(x, y, 1, colour);
+  return 0;
+}

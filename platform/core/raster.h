@@ -1,0 +1,14 @@
+// The rasteriser's shared pieces, for the text code and for tests.
+#pragma once
+#include <cstdint>
+
+namespace kitcore {
+
+// Covers x <= px < x + width of row y with one colour (alpha 255) under the current blend mode
+// and brightness; clipped to the picture.
+void FillSpan(long long x, long long y, long long width, std::uint32_t colour);
+
+// Text size and weight back to 11 and 1 (part of ResetDrawState).
+void ResetTextState();
+
+}  // namespace kitcore
