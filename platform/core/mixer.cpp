@@ -1,0 +1,53 @@
+#include "platform/core/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kitcore {
+
+std::int32_t GainForAttenuation(int attenuation) {
+  if (attenuation <= -10000) return 0;
+  return static_cast<std::int32_t>(std::lround(std::pow(10.0, attenuation / 2000.0) * kUnityGain));
+}
+
+void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
+  const std::size_t length = voice.frames();
+  if (!voice.playing) return;
+  if (length == 0) {
+    voice.playing = false;
+    return;
+  }
+  const std::int16_t* s = voice.samples->data();
+  const std::int64_t gain = voice.gain;
+  int done = 0;
+  while (done < frames) {
+    if (voice.position >= length) {
+      if (!voice.looping) {
+        voice.playing = false;
+        voice.position = 0;
+        return;
+      }
+      voice.position = 0;
+    }
+    const std::size_t run = std::min<std::size_t>(frames - done, length - voice.position);
+    const std::int16_t* from = s + voice.position * 2;
+    std::int32_t* to = acc + done * 2;
+    if (gain == kUnityGain) {
+      for (std::size_t i = 0; i < run * 2; ++i) to[i] += from[i];
+    } else if (gain != 0) {
+      for (std::size_t i = 0; i < run * 2; ++i) to[i] += static_cast<std::int32_t>(from[i] * gain >> 16);
+    }
+    voice.position += run;
+    done += static_cast<int>(run);
+  }
+  if (voice.position >= length && !voice.looping) {
+    voice.playing = false;
+    voice.position = 0;
+  }
+}
+
+void ClipInto(const std::int32_t* acc, std::int16_t* out, int samples) {
+  for (int i = 0; i < samples; ++i) out[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
+}
+
+}  // namespace kitcore

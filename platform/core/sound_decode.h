@@ -1,0 +1,30 @@
+// Decoding sound files into 16-bit samples, and converting them to the mixer's format.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kitcore {
+
+struct DecodedSound {
+  int rate = 0;
+  int channels = 0;                   // 1 or 2
+  std::vector<std::int16_t> samples;  // interleaved
+  // Whole seconds of playback by the file's own reckoning; long sounds play as a single stream.
+  long long seconds = 0;
+  std::size_t frames() const { return channels ? samples.size() / channels : 0; }
+};
+
+// Each returns false with a reason when the bytes are not a sound it can decode.
+bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason);
+bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason);
+// A RIFF/WAVE file goes to the WAV reader, anything else to the MP3 decoder.
+bool DecodeSoundFile(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason);
+
+// Stereo at the mixer's rate. The length is the source length scaled by the rate ratio, rounded,
+// so a loop keeps its exact period.
+std::vector<std::int16_t> ConvertForMixer(const DecodedSound& sound, int mixerRate);
+std::size_t ConvertedFrames(std::size_t frames, int fromRate, int toRate);
+
+}  // namespace kitcore

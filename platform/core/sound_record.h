@@ -1,0 +1,34 @@
+// The sound layer's record of one loaded sound, for the layer itself and its tests.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/mixer.h"
+
+namespace kitcore {
+
+inline constexpr int kMaxVoices = 10;
+// Sounds longer than this play as a single stream instead of voices.
+inline constexpr long long kStreamSeconds = 180;
+
+struct SoundRecord {
+  int voiceCount = 0;
+  int currentVoice = 0;       // the voice of the latest play; the first play uses voice 1
+  std::vector<Voice> voices;  // a stream sound has exactly one, its stream
+  int volume = 0;             // hundredths of a decibel, 0 (full) to -10000 (silent)
+  int isStream = 0;
+  std::vector<std::int16_t> samples;  // the whole sound, stereo at the device's rate
+};
+
+// The first step of a play: moves currentVoice on and readies that voice. 1 when the play is to be
+// skipped (fromStart 0 and the voice still plays), -1 when the voice is missing, 0 otherwise.
+// Call with the device lock held.
+int PrepareNextVoice(int fromStart, SoundRecord& sound);
+
+// Volume 0..255 as hundredths of a decibel.
+int AttenuationForVolume(int volume);
+
+// The record behind a handle, or nullptr; for tests that look inside a sound.
+SoundRecord* FindSound(int handle);
+
+}  // namespace kitcore

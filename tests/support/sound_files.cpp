@@ -1,0 +1,164 @@
+#include "tests/support/sound_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace testing_support {
+
+std::string Le16(int v) {
+  return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+std::string Le32(std::uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+
+std::string MakeWavFile(const WavFormat& f, const std::string& data, long long factFrames,
+                        const std::string& chunksBeforeData) {
+  const int blockAlign = f.blockAlign ? f.blockAlign : f.channels * f.bits / 8;
+  const long long perSecond =
+      f.bytesPerSecond >= 0 ? f.bytesPerSecond : static_cast<long long>(f.rate) * blockAlign;
+  std::string fmt = Le16(f.tag) + Le16(f.channels) + Le32(f.rate) + Le32(static_cast<std::uint32_t>(perSecond)) +
+                    Le16(blockAlign) + Le16(f.bits);
+  if (!f.extra.empty()) fmt += Le16(static_cast<int>(f.extra.size())) + f.extra;
+  std::string body = "WAVEfmt " + Le32(static_cast<std::uint32_t>(fmt.size())) + fmt;
+  if (fmt.size() % 2) body += '\0';
+  if (factFrames >= 0) body += "fact" + Le32(4) + Le32(static_cast<std::uint32_t>(factFrames));
+  body += chunksBeforeData;
+  body += "data" + Le32(static_cast<std::uint32_t>(data.size())) + data;
+  if (data.size() % 2) body += '\0';
+  return "RIFF" + Le32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string PcmBytes(const std::vector<std::int16_t>& samples, int bits) {
+  std::string out;
+  for (std::int16_t s : samples) out += bits == 8 ? std::string(1, static_cast<char>((s >> 8) + 128)) : Le16(s);
+  return out;
+}
+
+std::string MakePcmWav(const std::vector<std::int16_t>& samples, int channels, int rate, int bits) {
+  WavFormat f;
+  f.channels = channels;
+  f.rate = rate;
+  f.bits = bits;
+  return MakeWavFile(f, PcmBytes(samples, bits));
+}
+
+std::vector<std::int16_t> ConstantSamples(std::size_t frames, int channels, std::int16_t level) {
+  return std::vector<std::int16_t>(frames * channels, level);
+}
+
+namespace {
+constexpr std::array<int, 89> kImaSteps = {
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
+    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
+    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
+    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
+    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
+    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+constexpr std::array<int, 16> kImaIndexShift = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
+
+struct ImaEncoder {
+  int sample = 0, index = 0;
+  int Encode(int target) {
+    int step = kImaSteps[index];
+    int diff = target - sample;
+    int nibble = 0;
+    if (diff < 0) nibble = 8, diff = -diff;
+    if (diff >= step) nibble |= 4, diff -= step;
+    if (diff >= step >> 1) nibble |= 2, diff -= step >> 1;
+    if (diff >= step >> 2) nibble |= 1;
+    // Follow the decoder exactly so the two stay in step.
+    int d = step >> 3;
+    if (nibble & 1) d += step >> 2;
+    if (nibble & 2) d += step >> 1;
+    if (nibble & 4) d += step;
+    sample = std::clamp(nibble & 8 ? sample - d : sample + d, -32768, 32767);
+    index = std::clamp(index + kImaIndexShift[nibble], 0, 88);
+    return nibble;
+  }
+};
+
+std::int16_t At(const std::vector<std::int16_t>& s, std::size_t frame, int channels, int c) {
+  const std::size_t i = frame * channels + c;
+  return i < s.size() ? s[i] : 0;
+}
+}  // namespace
+
+int ImaSamplesPerBlock(int blockAlign, int channels) { return (blockAlign - 4 * channels) * 2 / channels + 1; }
+int MsSamplesPerBlock(int blockAlign, int channels) { return (blockAlign - 7 * channels) * 2 / channels + 2; }
+
+std::string EncodeImaAdpcm(const std::vector<std::int16_t>& samples, int ch, int blockAlign) {
+  const std::size_t frames = samples.size() / ch;
+  const std::size_t perBlock = ImaSamplesPerBlock(blockAlign, ch);
+  std::string out;
+  ImaEncoder enc[2];  // the step index carries over from block to block
+  for (std::size_t start = 0; start < frames; start += perBlock) {
+    std::string block;
+    for (int c = 0; c < ch; ++c) {
+      enc[c].sample = At(samples, start, ch, c);
+      block += Le16(enc[c].sample) + std::string(1, static_cast<char>(enc[c].index)) + std::string(1, '\0');
+    }
+    const std::size_t groups = (perBlock - 1) / 8;
+    for (std::size_t g = 0; g < groups; ++g)
+      for (int c = 0; c < ch; ++c)
+        for (int k = 0; k < 4; ++k) {
+          const std::size_t f = start + 1 + g * 8 + 2 * k;
+          const int lo = enc[c].Encode(At(samples, f, ch, c));
+          const int hi = enc[c].Encode(At(samples, f + 1, ch, c));
+          block += static_cast<char>(lo | hi << 4);
+        }
+    out += block;
+  }
+  return out;
+}
+
+std::string MsAdpcmExtra(int samplesPerBlock) {
+  static const int coefs[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+  std::string extra = Le16(samplesPerBlock) + Le16(7);
+  for (auto& c : coefs) extra += Le16(c[0]) + Le16(c[1]);
+  return extra;
+}
+
+std::string EncodeMsAdpcm(const std::vector<std::int16_t>& samples, int ch, int blockAlign) {
+  static const int adapt[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
+  const std::size_t frames = samples.size() / ch;
+  const std::size_t perBlock = MsSamplesPerBlock(blockAlign, ch);
+  std::string out;
+  for (std::size_t start = 0; start < frames; start += perBlock) {
+    // Predictor 1 (512, -256): straight-line extrapolation from the two previous samples.
+    int s1[2], s2[2], delta[2];
+    std::string block;
+    for (int c = 0; c < ch; ++c) block += '\1';
+    for (int c = 0; c < ch; ++c) {
+      s2[c] = At(samples, start, ch, c);
+      s1[c] = At(samples, start + 1, ch, c);
+      delta[c] = std::max(16, std::abs(s1[c] - s2[c]) / 2);
+      block += Le16(delta[c]);
+    }
+    for (int c = 0; c < ch; ++c) block += Le16(s1[c]);
+    for (int c = 0; c < ch; ++c) block += Le16(s2[c]);
+    int pending = -1;
+    for (std::size_t f = start + 2; f < start + perBlock; ++f)
+      for (int c = 0; c < ch; ++c) {
+        const int predicted = (s1[c] * 512 + s2[c] * -256) / 256;
+        const int target = At(samples, f, ch, c);
+        const int error = target - predicted;
+        int q = error >= 0 ? (error + delta[c] / 2) / delta[c] : -((-error + delta[c] / 2) / delta[c]);
+        q = std::clamp(q, -8, 7);
+        const int nibble = q & 0x0F;
+        const int value = std::clamp(predicted + q * delta[c], -32768, 32767);
+        s2[c] = s1[c];
+        s1[c] = value;
+        delta[c] = std::max(16, adapt[nibble] * delta[c] / 256);
+        if (pending < 0) {
+          pending = nibble;
+        } else {
+          block += static_cast<char>(pending << 4 | nibble);
+          pending = -1;
+        }
+      }
+    out += block;
+  }
+  return out;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,39 @@
+// Small sound files made by tests: RIFF/WAVE writers for PCM and the two ADPCM formats.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct WavFormat {
+  int tag = 1;  // 1 PCM, 2 MS ADPCM, 0x11 IMA ADPCM
+  int channels = 1;
+  int rate = 44100;
+  int bits = 16;
+  int blockAlign = 0;         // computed for PCM when 0
+  long long bytesPerSecond = -1;  // computed when -1
+  std::string extra;          // the bytes after cbSize (cbSize is written when extra is not empty)
+};
+
+// A whole file: "fmt ", optionally "fact", then any extra chunks, then "data".
+std::string MakeWavFile(const WavFormat& format, const std::string& data, long long factFrames = -1,
+                        const std::string& chunksBeforeData = "");
+// PCM data bytes of interleaved 16-bit samples, written as 16-bit or as 8-bit unsigned.
+std::string PcmBytes(const std::vector<std::int16_t>& samples, int bits);
+std::string MakePcmWav(const std::vector<std::int16_t>& samples, int channels, int rate, int bits = 16);
+// A constant level, so the mix shows how many voices sound at once.
+std::vector<std::int16_t> ConstantSamples(std::size_t frames, int channels, std::int16_t level);
+
+// Encoders for test signals, so the decoders can be checked on realistic data.
+std::string EncodeImaAdpcm(const std::vector<std::int16_t>& samples, int channels, int blockAlign);
+std::string EncodeMsAdpcm(const std::vector<std::int16_t>& samples, int channels, int blockAlign);
+int ImaSamplesPerBlock(int blockAlign, int channels);
+int MsSamplesPerBlock(int blockAlign, int channels);
+// The MS ADPCM format's extra bytes: samples per block and the seven standard predictors.
+std::string MsAdpcmExtra(int samplesPerBlock);
+
+std::string Le16(int v);
+std::string Le32(std::uint32_t v);
+
+}  // namespace testing_support

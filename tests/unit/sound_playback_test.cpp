@@ -1,0 +1,258 @@
+// The sound layer's rules, heard through the headless device: voices in turn, loops, stop, volume.
+#include <gtest/gtest.h>
+
+#include "platform/core/sound_record.h"
+#include "platform/frame.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/sound.h"
+#include "tests/support/sound_files.h"
+#include "tests/support/temp_dir.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr std::int16_t kLevel = 1000;
+
+class SoundPlayback : public testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Script script;
+    script.frames = 1000;
+    headless::Install(script);
+    ASSERT_EQ(StartKit(), 0);
+  }
+  void TearDown() override { EndKit(); }
+
+  // A sound that holds one level for its whole length, so the mix counts the voices sounding.
+  int LoadConstant(std::size_t frames, const char* name = "level.wav", int voices = 3) {
+    WriteFileBytes(name, MakePcmWav(ConstantSamples(frames, 1, kLevel), 1, 44100));
+    return LoadSound(name, voices, -1);
+  }
+  // The left channel of the next frames frames.
+  static std::vector<int> Mix(int frames) {
+    auto s = headless::MixAudio(frames);
+    std::vector<int> left(frames);
+    for (int i = 0; i < frames; ++i) left[i] = s[i * 2];
+    return left;
+  }
+  static int MixOne() { return Mix(1)[0]; }
+  std::vector<int> VoicesPlayed() const {
+    std::vector<int> v;
+    for (auto& e : headless::SoundLog())
+      if (e.event == audiodevice::Event::Play) v.push_back(e.voice);
+    return v;
+  }
+
+  TempWorkingDir dir;
+};
+
+TEST_F(SoundPlayback, AFourthPlayCutsTheFirstAndRestartsIt) {
+  const int s = LoadConstant(1000);
+  ASSERT_GT(s, 0);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(PlaySound(s, 1, 1), 0);
+    Mix(100);
+  }
+  EXPECT_EQ(MixOne(), 3 * kLevel);  // three copies overlap
+  ASSERT_EQ(PlaySound(s, 1, 1), 0);
+  EXPECT_EQ(VoicesPlayed(), (std::vector<int>{1, 2, 0, 1}));
+  // Voice 1 now starts over; voices 2 and 0 end 1000 frames after their own starts.
+  EXPECT_EQ(MixOne(), 3 * kLevel);
+  const auto after = Mix(1000);
+  // Frames mixed so far since the plays: voice 2 started 201 frames back, voice 0 101 frames back.
+  EXPECT_EQ(after[797], 3 * kLevel);
+  EXPECT_EQ(after[798], 2 * kLevel);  // voice 2 ended
+  EXPECT_EQ(after[898], 1 * kLevel);  // voice 0 ended, only the restarted voice 1 sounds
+  EXPECT_EQ(after[998], 1 * kLevel);
+  EXPECT_EQ(MixOne(), 0);  // the restarted copy ran its full 1000 frames
+  EXPECT_EQ(IsSoundPlaying(s), 0);
+}
+
+TEST_F(SoundPlayback, AFinishedVoiceIsSimplyRestarted) {
+  const int s = LoadConstant(50);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(PlaySound(s, 1, 1), 0);
+    const auto out = Mix(60);
+    EXPECT_EQ(out[0], kLevel);
+    EXPECT_EQ(out[49], kLevel);
+    EXPECT_EQ(out[50], 0);
+  }
+  EXPECT_EQ(VoicesPlayed(), (std::vector<int>{1, 2, 0, 1, 2}));
+}
+
+TEST_F(SoundPlayback, ALoopWrapsWithoutAGapAndOverlapsWhenPlayedAgain) {
+  // A ramp shows every sample in its place across the wrap.
+  std::vector<std::int16_t> ramp(441);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(i * 10);
+  WriteFileBytes("ramp.wav", MakePcmWav(ramp, 1, 44100));
+  const int s = LoadSound("ramp.wav", 3, -1);
+  ASSERT_EQ(PlaySound(s, 3, 1), 0);
+  const auto out = Mix(441 * 3 + 17);
+  for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], ramp[i % ramp.size()]) << i;
+  EXPECT_EQ(IsSoundPlaying(s), 1);
+  // Played again while it loops: a second loop from the start on the next voice.
+  ASSERT_EQ(PlaySound(s, 3, 1), 0);
+  const auto both = Mix(441);
+  const std::size_t offset = (441 * 3 + 17) % 441;
+  for (std::size_t i = 0; i < both.size(); ++i)
+    ASSERT_EQ(both[i], ramp[(offset + i) % 441] + ramp[i]) << i;
+}
+
+TEST_F(SoundPlayback, StopSilencesEveryVoiceAndTheVolumeStays) {
+  const int s = LoadConstant(10000);
+  PlaySound(s, 3, 1);
+  PlaySound(s, 3, 1);
+  EXPECT_EQ(MixOne(), 2 * kLevel);
+  // The volume acts at once on the voices already playing.
+  ASSERT_EQ(SetSoundVolume(64, s), 0);  // -6.00 dB
+  EXPECT_NEAR(MixOne(), 2 * kLevel * 0.5012, 2);
+  ASSERT_EQ(StopSound(s), 0);
+  EXPECT_EQ(IsSoundPlaying(s), 0);
+  EXPECT_EQ(MixOne(), 0);
+  // A stopped voice keeps its place.
+  EXPECT_GT(kitcore::FindSound(s)->voices[1].position, 0u);
+  // The next play is still quiet, until 255 is set again.
+  PlaySound(s, 3, 1);
+  EXPECT_NEAR(MixOne(), kLevel * 0.5012, 1);
+  EXPECT_EQ(SetSoundVolume(255, s), 0);
+  EXPECT_EQ(MixOne(), kLevel);
+  EXPECT_EQ(SetSoundVolume(0, s), 0);
+  EXPECT_EQ(MixOne(), 0);
+  EXPECT_EQ(IsSoundPlaying(s), 1);  // silent is still playing
+}
+
+TEST(SoundVolume, CurveMatchesTheTable) {
+  const std::pair<int, int> table[] = {{255, 0},     {254, -1},    {200, -105},  {191, -125},  {128, -299},
+                                       {64, -600},   {32, -901},   {16, -1202},  {8, -1503},   {2, -2105},
+                                       {1, -2406},   {0, -10000},  {-5, -10000}, {300, 0},     {256, 0}};
+  for (auto [volume, attenuation] : table) EXPECT_EQ(kitcore::AttenuationForVolume(volume), attenuation) << volume;
+  // The whole range stays within the floor and never rises as the volume falls.
+  for (int v = 1; v <= 255; ++v) {
+    EXPECT_GT(kitcore::AttenuationForVolume(v), -10000);
+    EXPECT_GE(kitcore::AttenuationForVolume(v), kitcore::AttenuationForVolume(v - 1));
+  }
+}
+
+TEST_F(SoundPlayback, VolumeIsStoredOnTheSoundAndTheGainFollowsIt) {
+  const int s = LoadConstant(100);
+  EXPECT_EQ(kitcore::FindSound(s)->volume, 0);
+  SetSoundVolume(1, s);
+  EXPECT_EQ(kitcore::FindSound(s)->volume, -2406);
+  for (auto& v : kitcore::FindSound(s)->voices) EXPECT_EQ(v.gain, kitcore::GainForAttenuation(-2406));
+  EXPECT_EQ(kitcore::GainForAttenuation(-2000), 6554);  // a tenth of 65536, rounded
+  EXPECT_EQ(kitcore::GainForAttenuation(-10000), 0);
+}
+
+TEST_F(SoundPlayback, BadHandlesAndAStoppedSystemGiveMinusOne) {
+  const int s = LoadConstant(100);
+  for (int h : {-1, 0, s + 1}) {
+    EXPECT_EQ(PlaySound(h, 1, 1), -1);
+    EXPECT_EQ(SetSoundVolume(255, h), -1);
+    EXPECT_EQ(StopSound(h), -1);
+    EXPECT_EQ(IsSoundPlaying(h), -1);
+  }
+  EXPECT_TRUE(headless::SoundLog().empty());
+  EXPECT_EQ(kitcore::FindSound(s)->currentVoice, 0);
+  EndKit();
+  EXPECT_EQ(PlaySound(s, 1, 1), -1);
+  EXPECT_EQ(SetSoundVolume(255, s), -1);
+  EXPECT_EQ(StopSound(s), -1);
+  EXPECT_EQ(IsSoundPlaying(s), -1);
+  EXPECT_EQ(LoadSound("level.wav", 3, -1), -1);
+}
+
+TEST_F(SoundPlayback, VoiceCountIsKeptBetweenOneAndTen) {
+  EXPECT_EQ(kitcore::FindSound(LoadConstant(10, "a.wav", 3))->voices.size(), 3u);
+  EXPECT_EQ(kitcore::FindSound(LoadConstant(10, "b.wav", 12))->voices.size(), 10u);
+  EXPECT_EQ(kitcore::FindSound(LoadConstant(10, "c.wav", 1))->voices.size(), 1u);
+  EXPECT_EQ(kitcore::FindSound(LoadConstant(10, "d.wav", 0))->voices.size(), 1u);
+}
+
+TEST_F(SoundPlayback, ModeZeroWaitsForTheEnd) {
+  const int s = LoadConstant(4410);  // 100 ms
+  const long long before = headless::FramesMixed();
+  ASSERT_EQ(PlaySound(s, 0, 1), 0);
+  EXPECT_EQ(IsSoundPlaying(s), 0);
+  EXPECT_GE(headless::FramesMixed() - before, 4410);
+  EXPECT_LT(headless::FramesMixed() - before, 4410 + 100);
+}
+
+TEST_F(SoundPlayback, ModeZeroStopsWaitingWhenTheWindowCloses) {
+  const int s = LoadConstant(44100);
+  headless::CloseWindow();
+  ASSERT_EQ(PlaySound(s, 0, 1), 0);
+  EXPECT_EQ(IsSoundPlaying(s), 1);
+}
+
+TEST_F(SoundPlayback, PrepareNextVoiceSkipsOrContinuesWithoutRewinding) {
+  const int s = LoadConstant(1000);
+  kitcore::SoundRecord& r = *kitcore::FindSound(s);
+  PlaySound(s, 1, 1);  // voice 1
+  Mix(300);
+  // fromStart 0 on a free voice: it takes up where the previous play had got to.
+  EXPECT_EQ(kitcore::PrepareNextVoice(0, r), 0);
+  EXPECT_EQ(r.currentVoice, 2);
+  EXPECT_EQ(r.voices[2].position, 300u);
+  // fromStart 0 on a voice that still plays: skipped, but the turn has moved on.
+  r.voices[0].playing = true;
+  EXPECT_EQ(kitcore::PrepareNextVoice(0, r), 1);
+  EXPECT_EQ(r.currentVoice, 0);
+  EXPECT_TRUE(r.voices[0].playing);
+  // Through PlaySound: skipped plays return 0 and log nothing.
+  r.voices[1].playing = true;
+  const auto logged = headless::SoundLog().size();
+  EXPECT_EQ(PlaySound(s, 1, 0), 0);
+  EXPECT_EQ(headless::SoundLog().size(), logged);
+  EXPECT_EQ(r.currentVoice, 1);
+}
+
+TEST_F(SoundPlayback, ALongSoundPlaysAsOneStream) {
+  // 200 bytes at one byte a second of declared rate: 200 s by the file's own reckoning.
+  WavFormat f;
+  f.bits = 8;
+  f.rate = 8000;
+  f.bytesPerSecond = 1;
+  WriteFileBytes("long.wav", MakeWavFile(f, std::string(200, static_cast<char>(128 + 4))));
+  const int s = LoadSound("long.wav", 3, -1);
+  ASSERT_GT(s, 0);
+  const auto& r = *kitcore::FindSound(s);
+  EXPECT_EQ(r.isStream, 1);
+  ASSERT_EQ(r.voices.size(), 1u);
+  SetSoundVolume(128, s);
+  PlaySound(s, 3, 1);
+  const int level = MixOne();
+  EXPECT_NE(level, 0);
+  // Played again: the one stream starts over instead of a second copy joining it.
+  PlaySound(s, 3, 1);
+  EXPECT_EQ(MixOne(), level);
+  StopSound(s);
+  EXPECT_EQ(IsSoundPlaying(s), 0);
+}
+
+TEST_F(SoundPlayback, BadFilesGiveMinusOneAndOneLogLineEach) {
+  const std::string wav = MakePcmWav(ConstantSamples(100, 1, kLevel), 1, 44100);
+  WriteFileBytes("truncated.wav", wav.substr(0, wav.size() - 20));
+  WriteFileBytes("empty.wav", "");
+  std::string garbage(4096, '\0');
+  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
+  WriteFileBytes("garbage.mp3", garbage);
+  const char* names[] = {"truncated.wav", "empty.wav", "garbage.mp3", "missing.wav"};
+  for (const char* n : names) EXPECT_EQ(LoadSound(n, 3, -1), -1) << n;
+  EXPECT_GT(LoadConstant(10), 0);  // the next good file still loads
+  const std::string log = ReadFileBytes("Log.txt");
+  for (const char* n : names) {
+    const auto at = log.find(n);
+    EXPECT_NE(at, std::string::npos) << n;
+    EXPECT_EQ(log.find(n, at + 1), std::string::npos) << n;
+  }
+}
+
+TEST_F(SoundPlayback, PathsAreFoundIgnoringCase) {
+  std::filesystem::create_directories("dat/Sound");
+  WriteFileBytes("dat/Sound/Jump.WAV", MakePcmWav(ConstantSamples(10, 1, kLevel), 1, 44100));
+  EXPECT_GT(LoadSound("dat/sound/jump.wav", 3, -1), 0);
+}
+
+}  // namespace
