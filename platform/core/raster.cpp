@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "platform/core/backend.h"
 #include "platform/core/image_store.h"
 #include "platform/core/images.h"
@@ -68,6 +70,65 @@ inline void Put(std::uint32_t* d, std::uint32_t s, unsigned alpha) {
 // Without UseAlpha every source pixel is opaque.
 using RowFn = void (*)(std::uint32_t* d, const std::uint32_t* s, int n, int step);
 
+// round(x / 255) in each 16-bit lane, x <= 65407: (x + 128) * 257 >> 16, the same as Div255.
+inline __m128i Div255x8(__m128i x) {
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// Four pixels at a time with SSE2 (part of every x86-64), to exactly the same results as Put.
+// Returns how many pixels it did; the caller finishes the rest one by one.
+template <int Mode, bool Bright, bool UseAlpha>
+int BlendRowSse(std::uint32_t* d, const std::uint32_t* s, int n, int step) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i param = _mm_set1_epi32(static_cast<int>(state.param));
+  const __m128i bright = _mm_setr_epi16(
+      static_cast<short>(state.bright[2]), static_cast<short>(state.bright[1]),
+      static_cast<short>(state.bright[0]), 255, static_cast<short>(state.bright[2]),
+      static_cast<short>(state.bright[1]), static_cast<short>(state.bright[0]), 255);
+  const __m128i constant = _mm_set1_epi32(static_cast<int>(*s));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i src = step == 0   ? constant
+                  : step == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
+                              : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)),
+                                                  _MM_SHUFFLE(0, 1, 2, 3));
+    __m128i a = UseAlpha ? _mm_srli_epi32(src, 24) : _mm_set1_epi32(255);
+    if (Mode != 0) a = Div255x8(_mm_mullo_epi16(a, param));  // each product sits in a low half
+    __m128i none = _mm_cmpeq_epi32(a, zero);
+    if (_mm_movemask_epi8(none) == 0xFFFF) continue;
+    __m128i* out = reinterpret_cast<__m128i*>(d + i);
+    if (Mode == 0 && !Bright && _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
+      _mm_storeu_si128(out, _mm_or_si128(src, opaque));
+      continue;
+    }
+    if (Mode == 10) src = _mm_xor_si128(src, _mm_set1_epi32(0x00FFFFFF));
+    __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
+    if (Bright) {
+      sLo = Div255x8(_mm_mullo_epi16(sLo, bright));
+      sHi = Div255x8(_mm_mullo_epi16(sHi, bright));
+    }
+    __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i aLo = _mm_unpacklo_epi32(a2, a2), aHi = _mm_unpackhi_epi32(a2, a2);
+    __m128i dst = _mm_loadu_si128(out);
+    __m128i result;
+    if (Mode == 2) {
+      __m128i add = _mm_packus_epi16(Div255x8(_mm_mullo_epi16(sLo, aLo)), Div255x8(_mm_mullo_epi16(sHi, aHi)));
+      result = _mm_adds_epu8(dst, add);
+    } else {
+      const __m128i full = _mm_set1_epi16(255);
+      __m128i dLo = _mm_unpacklo_epi8(dst, zero), dHi = _mm_unpackhi_epi8(dst, zero);
+      __m128i lo = _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo)));
+      __m128i hi = _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi)));
+      result = _mm_packus_epi16(Div255x8(lo), Div255x8(hi));
+    }
+    result = _mm_or_si128(result, opaque);
+    // Pixels at coverage 0 stay exactly as they were.
+    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(none, dst), _mm_andnot_si128(none, result)));
+  }
+  return i;
+}
+
 template <int Mode, bool Bright, bool UseAlpha>
 void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, int step) {
   if (Mode == 0 && !Bright && !UseAlpha) {
@@ -78,7 +139,9 @@ void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, int step) {
     }
     return;
   }
-  for (int i = 0; i < n; ++i, s += step) {
+  int done = BlendRowSse<Mode, Bright, UseAlpha>(d, s, n, step);
+  s += static_cast<long>(done) * step;
+  for (int i = done; i < n; ++i, s += step) {
     std::uint32_t p = *s;
     Put<Mode, Bright>(d + i, p & 0x00FFFFFFu, UseAlpha ? p >> 24 : 255u);
   }
@@ -253,13 +316,31 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   RowFn row = PickRow(true);
   std::uint32_t samples[kPictureWidth];
   double w = view->width, h = view->height;
+  double a = cs / scale, b = sn / scale;
   for (long long py = y0; py < y1; ++py) {
     double dy = static_cast<double>(py) + 0.5 - cy;
-    int n = static_cast<int>(x1 - x0);
+    // Only the columns where the row crosses the image (plus one either side) are visited; the
+    // test per pixel below still decides.
+    double first = static_cast<double>(x0), last = static_cast<double>(x1 - 1);
+    double dx0 = first + 0.5 - cx;
+    auto narrow = [&](double at0, double slope, double limit) {
+      if (slope == 0) {
+        if (!(at0 >= -1 && at0 <= limit + 1)) last = first - 1;
+        return;
+      }
+      double t1 = -at0 / slope, t2 = (limit - at0) / slope;
+      first = std::max(first, x0 + std::min(t1, t2) - 1);
+      last = std::min(last, x0 + std::max(t1, t2) + 1);
+    };
+    narrow(dx0 * a + dy * b + halfW, a, w);
+    narrow(dy * a - dx0 * b + halfH, -b, h);
+    if (!(first <= last)) continue;
+    long long from = static_cast<long long>(first), to = static_cast<long long>(last) + 1;
+    int n = static_cast<int>(to - from);
     for (int i = 0; i < n; ++i) {
-      double dx = static_cast<double>(x0 + i) + 0.5 - cx;
-      double sx = (dx * cs + dy * sn) / scale + halfW;
-      double sy = (dy * cs - dx * sn) / scale + halfH;
+      double dx = static_cast<double>(from + i) + 0.5 - cx;
+      double sx = dx * a + dy * b + halfW;
+      double sy = dy * a - dx * b + halfH;
       if (sx >= 0 && sx < w && sy >= 0 && sy < h) {
         int u = static_cast<int>(sx), v = static_cast<int>(sy);
         if (mirror) u = view->width - 1 - u;
@@ -268,7 +349,7 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
         samples[i] = 0;  // alpha 0: outside the image
       }
     }
-    row(PictureAt(x0, py), samples, n, 1);
+    row(PictureAt(from, py), samples, n, 1);
   }
   return 0;
 }
