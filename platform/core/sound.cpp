@@ -122,6 +122,12 @@ int LoadSound(const char* path, int voiceCount, int) {
     LogLine("sound: cannot decode %s: %s", path, reason.c_str());
     return -1;
   }
+  // A sound this long would not fit in memory once converted (a rate of a few Hz can ask for it).
+  constexpr std::size_t kMaxFrames = std::size_t{1} << 28;
+  if (kitcore::ConvertedFrames(decoded.frames(), decoded.rate, audiodevice::kRate) > kMaxFrames) {
+    LogLine("sound: cannot load %s: too long once converted", path);
+    return -1;
+  }
   auto record = std::make_unique<SoundRecord>();
   record->samples = kitcore::ConvertForMixer(decoded, audiodevice::kRate);
   record->voiceCount = std::clamp(voiceCount, 1, kitcore::kMaxVoices);
