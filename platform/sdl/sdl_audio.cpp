@@ -18,6 +18,7 @@ std::mutex lock;
 MixCallback callback = nullptr;
 SDL_AudioDeviceID device = 0;
 bool subsystemStarted = false;
+bool dummyStarted = false;  // started outside the subsystem count, so ended by hand
 std::thread silentClock;
 std::atomic<bool> silentRunning{false};
 
@@ -60,20 +61,21 @@ void Open(MixCallback cb) {
     std::lock_guard<std::mutex> guard(lock);
     callback = cb;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    subsystemStarted = true;
-    if (OpenSdlDevice()) {
-      LogLine("sound: driver %s", SDL_GetCurrentAudioDriver());
-      SDL_PauseAudioDevice(device, 0);
-      return;
-    }
-    LogLine("sound: cannot open the %s device: %s", SDL_GetCurrentAudioDriver(), SDL_GetError());
-    SDL_AudioQuit();
-    if (SDL_AudioInit("dummy") == 0 && OpenSdlDevice()) {
-      LogLine("sound: driver dummy, silent");
-      SDL_PauseAudioDevice(device, 0);
-      return;
-    }
+  subsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (subsystemStarted && OpenSdlDevice()) {
+    LogLine("sound: driver %s", SDL_GetCurrentAudioDriver());
+    SDL_PauseAudioDevice(device, 0);
+    return;
+  }
+  LogLine("sound: cannot open the %s device: %s",
+          subsystemStarted ? SDL_GetCurrentAudioDriver() : "system's", SDL_GetError());
+  // SDL does not fall back by itself; the dummy driver keeps time like a device would.
+  SDL_AudioQuit();
+  dummyStarted = SDL_AudioInit("dummy") == 0;
+  if (dummyStarted && OpenSdlDevice()) {
+    LogLine("sound: driver dummy, silent");
+    SDL_PauseAudioDevice(device, 0);
+    return;
   }
   LogLine("sound: no audio driver (%s), running silent", SDL_GetError());
   silentRunning = true;
@@ -88,7 +90,8 @@ void Close() {
     silentClock.join();
   }
   if (subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  subsystemStarted = false;
+  else if (dummyStarted) SDL_AudioQuit();
+  subsystemStarted = dummyStarted = false;
   std::lock_guard<std::mutex> guard(lock);
   callback = nullptr;
 }
