@@ -78,6 +78,10 @@ TEST_F(GameStart, ClosingTheWindowEndsWithZeroAndWritesNothing) {
 #ifdef QUORVANE_BINARY
 // The real program, with the dummy drivers, while another copy holds the lock.
 TEST_F(GameStart, SecondCopyFailsToStartWithMinusOne) {
+  // A lock of this test's own, so a copy started by another test cannot interfere.
+  const char* previous = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = previous ? previous : "";
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
   ASSERT_TRUE(kitcore::AcquireInstanceLock("Quorvane"));
   const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUORVANE_SMOKE_FRAMES=5 ") +
                               QUORVANE_BINARY + " >/dev/null 2>&1";
@@ -88,6 +92,10 @@ TEST_F(GameStart, SecondCopyFailsToStartWithMinusOne) {
   EXPECT_NE(ReadFileBytes("Log.txt").find("another copy"), std::string::npos);
   // Once the first copy is gone, the program starts and ends normally.
   EXPECT_EQ(std::system(command.c_str()), 0);
+  if (previous)
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
 }
 #endif
 
