@@ -42,13 +42,15 @@ class TitleMenus : public ::testing::Test {
 
 // Title: Z opens the start menu on its first item.
 Keys OpenStart() { return Keys().Tap(key::Z); }
+// The whole game shows its loading picture for one frame before the title.
+Keys AfterLoading() { return Keys().Idle(); }
 // Start menu: "途中から始める" opens the stage select.
 Keys OpenStageSelect() { return OpenStart().Tap(key::Down).Tap(key::Z); }
 
 TEST_F(TitleMenus, StartFromTheBeginningRunsStageOneFromTheWholeGame) {
   testing_support::TempWorkingDir dir;
   // The window closes in the frame of the choice, so the placeholder stage is never entered.
-  Keys keys = OpenStart().Tap(key::Z);
+  Keys keys = AfterLoading().Tap(key::Z).Tap(key::Z);
   headless::Script script = keys.Script();
   const int choiceFrame = keys.Size() - 2;
   auto read = script.input;
@@ -208,7 +210,7 @@ TEST_F(TitleMenus, QuitEndsTheProcessWithCodeZeroAfterItsFrameIsShown) {
 
 TEST_F(TitleMenus, QuitFromTheWholeGameShutsTheKitDown) {
   testing_support::TempWorkingDir dir;
-  headless::Install(Keys().TapTimes(key::Up, 1).Tap(key::Z).Idle(5).Script());
+  headless::Install(AfterLoading().Tap(key::Up).Tap(key::Z).Idle(5).Script());
   std::optional<int> exitCode;
   try {
     RunGame();
