@@ -1,0 +1,103 @@
+// Checks a data folder's eight maps with the game's own parser, grid build and world update:
+// each file fills exactly its map, and at every start point the heroine stands on a floor,
+// clear of rock (or lands on one a short drop below), and stays there through two seconds of play
+// with no key held.
+// Usage: map_check [folder holding dat/]   Exit code: 0 when every map passes.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/input.h"
+#include "shell/run_game.h"
+#include "simulation/player.h"
+#include "simulation/stage_map.h"
+#include "simulation/stage_setup.h"
+#include "simulation/world_update.h"
+
+namespace {
+
+struct MapCase {
+  SceneId scene;
+  int rows, columns;
+  int checkpoints;
+};
+
+constexpr MapCase kMaps[] = {
+    {SceneId::Stage1, 50, 300, 2},     {SceneId::Stage1Boss, 15, 20, 1}, {SceneId::Stage2, 20, 436, 2},
+    {SceneId::Stage2Boss, 15, 20, 1},  {SceneId::Stage3, 30, 410, 2},    {SceneId::Stage3Boss, 15, 20, 1},
+    {SceneId::Stage4, 100, 300, 3},    {SceneId::FinalBoss, 15, 20, 1},
+};
+
+constexpr std::int32_t kUnwritten = -123456;
+
+int failures = 0;
+
+void Fail(const MapCase& m, const std::string& what) {
+  std::printf("%s: %s\n", StageCsvPath(static_cast<int>(m.scene)), what.c_str());
+  ++failures;
+}
+
+// Every cell of the map written by the file, nothing beyond it but the empty field after a
+// final line feed.
+void CheckFileFillsTheMap(const MapCase& m) {
+  for (auto& row : TileCodes)
+    for (auto& code : row) code = kUnwritten;
+  LoadStageCsv();
+  int missing = 0, extra = 0;
+  for (int r = 0; r < kTileCodeRows; ++r)
+    for (int c = 0; c < kTileCodeColumns; ++c) {
+      const bool inside = r < m.rows && c < m.columns;
+      const bool written = TileCodes[r][c] != kUnwritten;
+      if (inside && !written) ++missing;
+      if (!inside && written && !(r == m.rows && c == 0 && TileCodes[r][c] == 0)) ++extra;
+    }
+  if (missing) Fail(m, std::to_string(missing) + " cells of the map are not in the file");
+  if (extra) Fail(m, std::to_string(extra) + " cells lie beyond the map's size");
+}
+
+bool BodyInRock() {
+  const auto& p = world::player;
+  const int x = TruncToInt(p.x), y = TruncToInt(p.y);
+  return CountGridCells(x, x + p.width - 1, y, y + p.height - 1, CellMask(CellKind::Solid)) > 0;
+}
+
+void CheckStartPoints(const MapCase& m) {
+  for (int cp = 0; cp < m.checkpoints; ++cp) {
+    checkpoint = cp;
+    ResetStage();
+    const std::string where = "checkpoint " + std::to_string(cp);
+    if (BodyInRock()) Fail(m, where + ": the heroine starts inside rock");
+    SetPhase(StagePhase::Playing);
+    const double startY = world::player.y;
+    for (int frame = 0; frame < 120; ++frame) UpdateWorld();
+    if (world::player.airborne) Fail(m, where + ": the heroine is still in the air after two seconds");
+    // Arenas drop her 22 px onto their floor on purpose; a longer fall means no floor under her start.
+    if (world::player.y - startY > 32)
+      Fail(m, where + ": the heroine falls " + std::to_string(world::player.y - startY) + " px from her start");
+    if (BodyInRock()) Fail(m, where + ": the heroine ends inside rock");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && chdir(argv[1]) != 0) {
+    std::perror(argv[1]);
+    return 2;
+  }
+  for (const MapCase& m : kMaps) {
+    if (access(StageCsvPath(static_cast<int>(m.scene)), R_OK) != 0) {
+      Fail(m, "missing");
+      continue;
+    }
+    scene = static_cast<int>(m.scene);
+    mapRows = m.rows;
+    mapColumns = m.columns;
+    CheckFileFillsTheMap(m);
+    CheckStartPoints(m);
+  }
+  std::printf("%s\n", failures ? "maps FAILED" : "maps OK");
+  return failures ? 1 : 0;
+}
