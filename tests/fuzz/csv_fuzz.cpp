@@ -1,0 +1,27 @@
+// Any bytes as a stage file: the parse stays inside the tile table, and the grid built from what
+// it read keeps its ceiling and side walls and nothing below the map.
+#include <cstddef>
+#include <cstdint>
+
+#include "shell/run_game.h"
+#include "simulation/stage_map.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  // The first three bytes pick the scene and a map size, as a scene would before loading.
+  scene = data[0] % 14;
+  mapRows = 1 + data[1] % 106;
+  mapColumns = 1 + (data[2] * 997) % 1000;
+  ParseStageCsvBytes(data + 3, size - 3);
+  BuildCollisionGrid();
+
+  const int width = mapColumns * 16;
+  const int height = mapRows * 16;
+  if (GridWidth() != width || GridHeight() != height) __builtin_trap();
+  for (int x = 0; x < width; x += 13)
+    if (GridCell(x, 0) != CellKind::Solid) __builtin_trap();
+  for (int y = 0; y < height; y += 7)
+    if (GridCell(0, y) != CellKind::Solid || GridCell(width - 1, y) != CellKind::Solid) __builtin_trap();
+  if (GridCell(5, height) != CellKind::Empty || GridCell(width, 5) != CellKind::Empty) __builtin_trap();
+  return 0;
+}
