@@ -1,12 +1,23 @@
 // Scripted key presses for the menu scenarios: one entry per presented frame.
 #pragma once
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "shell/input.h"
+#include "shell/run_game.h"
 
 namespace menu_script {
+
+// The run globals and every input flag as at program start, the scene on the title.
+inline void ResetToTitle() {
+  ResetRunGlobals();
+  input = {};
+  std::memset(keyStates, 0, sizeof keyStates);
+  SetScene(SceneId::Title);
+}
 
 class Keys {
  public:

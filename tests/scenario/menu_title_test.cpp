@@ -1,7 +1,6 @@
 // The title, start and stage-select menus driven by scripted keys through the headless kit.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 
 #include "platform/headless/headless.h"
@@ -20,12 +19,7 @@ namespace key = keycode;
 
 class TitleMenus : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetRunGlobals();
-    input = {};
-    std::memset(keyStates, 0, sizeof keyStates);
-    SetScene(SceneId::Title);
-  }
+  void SetUp() override { menu_script::ResetToTitle(); }
 
   // Runs the title menu on the script; the exit code when it ended the process.
   std::optional<int> RunTitle(const Keys& keys, int unlocked = 0) {
