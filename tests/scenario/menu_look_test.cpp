@@ -7,10 +7,12 @@
 
 #include "platform/core/images.h"
 #include "platform/core/picture.h"
+#include "platform/core/sound_record.h"
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "shell/assets.h"
 #include "shell/input.h"
 #include "shell/menu_look.h"
 #include "shell/run_game.h"
@@ -160,6 +162,26 @@ TEST_F(TitlePicture, StageSelectDimsTheTitlePictureAndNothingElse) {
       white += c.r == 255 && c.g == 255 && c.b == 255;
     }
   EXPECT_GT(white, 10);
+}
+
+// Pause in the title menu goes back to the dispatcher, whose title work plays its music anew.
+TEST_F(TitlePicture, PauseInTheTitleMenuStartsTheTitleWorkAgain) {
+  Keys keys = Keys().Idle(2).Tap(keycode::Down).Tap(keycode::Escape).Idle(2);
+  headless::Script script = keys.Script();
+  std::vector<int> voiceAt(keys.Size() + 1, -1);
+  script.onPresent = [&](int frame) {
+    const kitcore::SoundRecord* music = kitcore::FindSound(musicTracks[7]);
+    voiceAt[frame] = music ? music->currentVoice : -1;
+  };
+  headless::Install(script);
+  EXPECT_EQ(RunGame(), 0);
+  ASSERT_NE(voiceAt[2], -1) << "the title music should be loaded";
+  // Frames 2 to 4 are the first title menu; the pause frame is not shown; from frame 5 on the
+  // title work has played its music once more.
+  EXPECT_EQ(voiceAt[4], voiceAt[2]);
+  EXPECT_NE(voiceAt[5], voiceAt[4]);
+  EXPECT_EQ(headless::FramesPresented(), keys.Size());
+  EXPECT_EQ(livesLeft, 3);
 }
 
 }  // namespace
