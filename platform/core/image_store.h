@@ -14,12 +14,16 @@ struct PixelStore {
   std::vector<std::uint32_t> pixels;
 };
 
+// What a row of an image holds, so that draws can copy or skip whole rows.
+enum class RowAlpha : std::uint8_t { Clear, Mixed, Opaque };
+
 struct ImageView {
   std::shared_ptr<PixelStore> store;
   int x = 0;
   int y = 0;
   int width = 0;
   int height = 0;
+  std::vector<RowAlpha> rows;  // kept up to date by AddImage and by every write into the image
 
   const std::uint32_t* Row(int row) const {
     return store->pixels.data() + static_cast<std::size_t>(y + row) * store->width + x;
@@ -33,6 +37,8 @@ struct ImageView {
 // header must not make us allocate gigabytes.
 inline constexpr int kMaxImageSide = 8192;
 
+// Looks at every row of the image again after its pixels changed.
+void ClassifyRows(ImageView& view);
 // A new handle (1, 2, ...) for a rectangle of a store; the rectangle must lie inside it.
 int AddImage(std::shared_ptr<PixelStore> store, int x, int y, int width, int height);
 // A new image holding a copy of the pixels; -1 for a size outside 1..kMaxImageSide.

@@ -52,8 +52,19 @@ std::shared_ptr<PixelStore> LoadStore(const char* path) {
 
 }  // namespace
 
+void ClassifyRows(ImageView& view) {
+  view.rows.resize(static_cast<std::size_t>(view.height));
+  for (int r = 0; r < view.height; ++r) {
+    const std::uint32_t* row = view.Row(r);
+    std::uint32_t all = 0xFFFFFFFFu, any = 0;
+    for (int i = 0; i < view.width; ++i) all &= row[i], any |= row[i];
+    view.rows[r] = (all >> 24) == 0xFF ? RowAlpha::Opaque : (any >> 24) == 0 ? RowAlpha::Clear : RowAlpha::Mixed;
+  }
+}
+
 int AddImage(std::shared_ptr<PixelStore> store, int x, int y, int width, int height) {
-  images.push_back(ImageView{std::move(store), x, y, width, height});
+  images.push_back(ImageView{std::move(store), x, y, width, height, {}});
+  ClassifyRows(images.back());
   return static_cast<int>(images.size());
 }
 
@@ -136,5 +147,6 @@ int CaptureScreenToImage(int x1, int y1, int x2, int y2, int image) {
     // Captured pixels are opaque: the game draws them back with transparency on.
     for (int i = 0; i < view->width; ++i) to[i] = from[i] | 0xFF000000u;
   }
+  kitcore::ClassifyRows(*view);
   return 0;
 }

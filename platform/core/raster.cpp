@@ -77,8 +77,8 @@ inline __m128i Div255x8(__m128i x) {
 
 // Four pixels at a time with SSE2 (part of every x86-64), to exactly the same results as Put.
 // Returns how many pixels it did; the caller finishes the rest one by one.
-template <int Mode, bool Bright, bool UseAlpha>
-int BlendRowSse(std::uint32_t* d, const std::uint32_t* s, int n, int step) {
+template <int Mode, bool Bright, bool UseAlpha, int Step>
+int BlendRowSse(std::uint32_t* d, const std::uint32_t* s, int n) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i param = _mm_set1_epi32(static_cast<int>(state.param));
@@ -89,8 +89,8 @@ int BlendRowSse(std::uint32_t* d, const std::uint32_t* s, int n, int step) {
   const __m128i constant = _mm_set1_epi32(static_cast<int>(*s));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    __m128i src = step == 0   ? constant
-                  : step == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
+    __m128i src = Step == 0   ? constant
+                  : Step == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
                               : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)),
                                                   _MM_SHUFFLE(0, 1, 2, 3));
     __m128i a = UseAlpha ? _mm_srli_epi32(src, 24) : _mm_set1_epi32(255);
@@ -133,13 +133,20 @@ template <int Mode, bool Bright, bool UseAlpha>
 void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, int step) {
   if (Mode == 0 && !Bright && !UseAlpha) {
     if (step == 1) {
-      for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+      const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      int i = 0;
+      for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), opaque));
+      for (; i < n; ++i) d[i] = s[i] | 0xFF000000u;
     } else {
       for (int i = 0; i < n; ++i, s += step) d[i] = *s | 0xFF000000u;
     }
     return;
   }
-  int done = BlendRowSse<Mode, Bright, UseAlpha>(d, s, n, step);
+  int done = step == 1    ? BlendRowSse<Mode, Bright, UseAlpha, 1>(d, s, n)
+             : step == -1 ? BlendRowSse<Mode, Bright, UseAlpha, -1>(d, s, n)
+                          : BlendRowSse<Mode, Bright, UseAlpha, 0>(d, s, n);
   s += static_cast<long>(done) * step;
   for (int i = done; i < n; ++i, s += step) {
     std::uint32_t p = *s;
@@ -204,11 +211,16 @@ int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
   Span cols = Clip(x, static_cast<long long>(x) + view->width, kPictureWidth);
   Span rows = Clip(y, static_cast<long long>(y) + view->height, kPictureHeight);
   if (cols.begin == cols.end || rows.begin == rows.end) return 0;
-  RowFn row = PickRow(transparent != 0);
+  // Rows known to be wholly opaque take the cheaper rule without alpha; wholly clear ones are skipped.
+  RowFn opaqueRow = PickRow(false), mixedRow = PickRow(transparent != 0);
   int n = static_cast<int>(cols.end - cols.begin);
   int firstColumn = static_cast<int>(cols.begin - x);
   for (long long py = rows.begin; py < rows.end; ++py) {
-    const std::uint32_t* src = view->Row(static_cast<int>(py - y));
+    int v = static_cast<int>(py - y);
+    RowAlpha kind = view->rows[v];
+    if (transparent && kind == RowAlpha::Clear) continue;
+    RowFn row = kind == RowAlpha::Opaque ? opaqueRow : mixedRow;
+    const std::uint32_t* src = view->Row(v);
     if (mirrored)
       row(PictureAt(cols.begin, py), src + view->width - 1 - firstColumn, n, -1);
     else

@@ -34,14 +34,18 @@ std::uint32_t Reference(std::uint32_t d, std::uint32_t texel, int transparent, i
 
 TEST(RasterRows, EveryPixelFollowsTheRules) {
   std::mt19937 random(12345);
-  const int width = 37, height = 3;  // odd, so rows end with a partial group of four
+  // Odd, so rows end with a partial group of four. Rows 0 and 3 mix alphas, row 1 is wholly
+  // opaque and row 2 wholly clear, which the rasteriser copies or skips as a whole.
+  const int width = 37, height = 4;
   std::vector<std::uint32_t> texels(width * height);
-  for (auto& t : texels) {
+  for (int i = 0; i < width * height; ++i) {
+    std::uint32_t& t = texels[i];
     t = random();
     // Plenty of the alphas that have shortcuts.
     unsigned pick = random() % 4;
-    if (pick == 0) t &= 0x00FFFFFFu;
-    if (pick == 1) t |= 0xFF000000u;
+    int row = i / width;
+    if (row == 2 || (row != 1 && pick == 0)) t &= 0x00FFFFFFu;
+    if (row == 1 || (row != 2 && pick == 1)) t |= 0xFF000000u;
   }
   std::vector<std::uint32_t> backdrop(kPictureWidth * kPictureHeight);
   for (auto& b : backdrop) b = random() | 0xFF000000u;
