@@ -1,7 +1,28 @@
 // The heroine's actions (attacks, slide, air jump, knife, time stop) and the hurt sequence.
 #pragma once
+#include <cstdint>
 
+#include "simulation/shot_record.h"
+
+inline constexpr int kSoundDamage = 0;
+inline constexpr int kSoundSwing = 2;
+inline constexpr int kSoundSlide = 4;
+inline constexpr int kSoundTime = 23;
+
+inline constexpr std::int32_t kTimeGaugeFull = 9000;
+inline constexpr std::int32_t kTimeGaugeDrain = 100;  // per frame of time stop
+
+// Once per frame, between her vertical update and her jump update.
 void UpdatePlayerActions();
+// The per-frame steps of the running actions, each driven by its own timer.
+void UpdateGroundAttack();
+void UpdateAirAttack();
+void UpdateSlide();
+void UpdateKnifeThrow();
 // Ends every running action at once and realigns her directions.
 void EndPlayerAction();
+// Last of her steps: damage sound, knock-back, control lock, invincibility and death.
 void UpdatePlayerHurt();
+
+// The Solid cells under a shot's box.
+int CountSolidCellsInBox(ShotRecord shot);

@@ -323,8 +323,8 @@ TEST(PlayerJump, CeilingBump) {
     ResetWorld();
     LoadFixtureMap(art);
     StandAt(200);
-    player.airJumpsLeft = airJumps;
     StepWorld(kJump);  // lifts off: top row 148, then 3.5 a frame up to the bump on frame 6
+    player.airJumpsLeft = airJumps;  // on the ground the actions give the air jump back
     ClearSoundLog();
     std::vector<double> ys, vys;
     for (int f = 0; f < 12; ++f) {
