@@ -114,6 +114,8 @@ void ResetStage() {
   EndPlayerAction();
 
   player.controlLock = 0;
+  // Stuck under a ceiling where she died says nothing about the room where she starts again.
+  player.headroomStuck = 0;
   player.timeGauge = 9000;
   player.timeStopActive = 0;
   input.right = 0;

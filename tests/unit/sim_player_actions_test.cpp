@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "shell/run_game.h"
 #include "simulation/player.h"
 #include "simulation/player_actions.h"
 #include "simulation/stage_map.h"
@@ -293,8 +294,9 @@ TEST(PlayerSlide, HeadroomTestsTheRowOfHerStandingTopOverHerWidth) {
   }
 }
 
-TEST(PlayerSlide, StuckUnderALowCeilingUntilASlideEndsInTheOpen) {
-  // A thick ceiling over tile columns 20..22 (pixels 320..367) leaves a 16-pixel passage.
+// A thick ceiling over tile columns 20..22 (pixels 320..367) leaves a 16-pixel passage; she
+// slides into it from x 274 and ends at 326, under it.
+void SlideUnderALowCeiling() {
   auto art = RoomArt();
   for (int row = 24; row <= 26; ++row) art[row].replace(20, 3, "###");
   EnterRoom(art);
@@ -302,6 +304,10 @@ TEST(PlayerSlide, StuckUnderALowCeilingUntilASlideEndsInTheOpen) {
   StepWorld(kDown | kAttack);
   StepWorld(kNoKey, 24);
   ASSERT_DOUBLE_EQ(player.x, 326);
+}
+
+TEST(PlayerSlide, StuckUnderALowCeilingUntilASlideEndsInTheOpen) {
+  SlideUnderALowCeiling();
   EXPECT_EQ(player.headroomStuck, 1);
 
   // Stuck: no walking, no swing, no knife, and the keys do not turn her.
@@ -325,6 +331,17 @@ TEST(PlayerSlide, StuckUnderALowCeilingUntilASlideEndsInTheOpen) {
   EXPECT_EQ(player.headroomStuck, 0);
   StepWorld(kLeft);
   EXPECT_DOUBLE_EQ(player.x, 376);
+}
+
+TEST(PlayerSlide, RestartAfterDyingStuckLeavesHerFreeToWalk) {
+  SlideUnderALowCeiling();
+  ASSERT_EQ(player.headroomStuck, 1);
+  SetScene(SceneId::Stage1);
+  checkpoint = 0;
+  mapRows = 50;
+  mapColumns = 300;
+  ResetStage();
+  EXPECT_EQ(player.headroomStuck, 0);
 }
 
 // ---- air jump ----
