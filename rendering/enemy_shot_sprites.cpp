@@ -1,0 +1,4 @@
+// Placeholder until the enemy shot sprites land.
+#include "rendering/enemy_shot_sprites.h"
+
+void DrawEnemyShots() {}

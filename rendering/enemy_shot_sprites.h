@@ -1,0 +1,4 @@
+// The enemy shots' sprites.
+#pragma once
+
+void DrawEnemyShots();

@@ -1,0 +1,4 @@
+// The enemies' sprites.
+#pragma once
+
+void DrawEnemies();

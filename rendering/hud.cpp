@@ -1,0 +1,4 @@
+// Placeholder until the heads-up display lands.
+#include "rendering/hud.h"
+
+void DrawStageHud() {}

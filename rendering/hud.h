@@ -1,0 +1,4 @@
+// The heads-up display over the stage picture.
+#pragma once
+
+void DrawStageHud();

@@ -1,0 +1,5 @@
+// Items (gems, hearts) and the visual effects.
+#pragma once
+
+void DrawItems();
+void DrawEffects();

@@ -1,0 +1,4 @@
+// Placeholder until the ambient particles land.
+#include "rendering/particles.h"
+
+void DrawAmbientParticles() {}

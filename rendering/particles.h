@@ -1,0 +1,4 @@
+// The ambient particles of each stage.
+#pragma once
+
+void DrawAmbientParticles();

@@ -1,0 +1,350 @@
+// The stage scenes played on the bundled data through the headless kit: the intro, the camera
+// on a walk, the pit and the death fade, the goal and the walk-out, the unlock on entry, the
+// points-to-life step, the hit stop, and pictures of a few frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/input.h"
+#include "rendering/camera.h"
+#include "shell/assets.h"
+#include "shell/input.h"
+#include "shell/run_game.h"
+#include "shell/save.h"
+#include "shell/scene_frame.h"
+#include "shell/scenes.h"
+#include "simulation/items.h"
+#include "simulation/player.h"
+#include "simulation/sound_events.h"
+#include "simulation/stage_map.h"
+#include "simulation/stage_setup.h"
+#include "tests/support/bundled_game.h"
+#include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using world::player;
+using testing_support::BundledGame;
+
+constexpr int kIntroFrames = 91;
+
+// Keys by frame (the number of frames presented before it) and a look at every presented frame.
+struct SceneRun {
+  int frames = 1000;
+  std::function<std::vector<int>(int frame)> keys;
+  std::function<void(int frame)> onPresent;
+};
+
+class StageScene : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { game_ = std::make_unique<BundledGame>(); }
+  static void TearDownTestSuite() { game_.reset(); }
+
+  void SetUp() override {
+    if (!game_->Loaded()) GTEST_SKIP() << "the bundled data set has not been generated";
+    testing_support::ResetForScene();
+    livesLeft = 3;
+    SetScene(SceneId::Stage1);
+  }
+
+  // Runs the current scene's function once, as the dispatcher would.
+  void Play(const SceneRun& run) {
+    headless::Script s;
+    s.frames = run.frames;
+    auto keys = run.keys;
+    s.input = [keys](int frame) {
+      headless::FrameInput in;
+      if (keys)
+        for (int k : keys(frame)) in.keys[k] = 1;
+      return in;
+    };
+    s.onPresent = run.onPresent;
+    headless::Install(s);
+    DispatchScene();
+  }
+
+  static std::vector<headless::SoundLogEntry> LogOf(int sound) {
+    std::vector<headless::SoundLogEntry> out;
+    for (const auto& e : headless::SoundLog())
+      if (e.sound == sound) out.push_back(e);
+    return out;
+  }
+
+  static std::unique_ptr<BundledGame> game_;
+};
+std::unique_ptr<BundledGame> StageScene::game_;
+
+using audiodevice::Event;
+
+TEST_F(StageScene, IntroLastsNinetyOneFramesAndStartsTheMusicOnItsFirst) {
+  const int track = musicTracks[0];
+  std::vector<int> phases;
+  int playsSeenAtFirstPresent = -1;
+  Play({.frames = 100, .keys = {}, .onPresent = [&](int frame) {
+          phases.push_back(stagePhase);
+          if (frame == 1) playsSeenAtFirstPresent = static_cast<int>(LogOf(track).size());
+        }});
+  ASSERT_EQ(phases.size(), 100u);
+  for (int f = 1; f <= 90; ++f) EXPECT_EQ(phases[f - 1], static_cast<int>(StagePhase::Intro)) << "frame " << f;
+  // The 91st frame is the intro's last, and it already runs the playing step.
+  for (int f = 91; f <= 100; ++f) EXPECT_EQ(phases[f - 1], static_cast<int>(StagePhase::Playing)) << "frame " << f;
+
+  EXPECT_EQ(playsSeenAtFirstPresent, 1);
+  const auto log = LogOf(track);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0].event, Event::Play);
+  EXPECT_EQ(log[0].value, 3) << "the stage music loops";
+  // Nothing else happens to the music until the window closes and the scene stops it.
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(log.back().event, Event::Stop);
+}
+
+TEST_F(StageScene, WalkingRightKeepsTheCameraOnItsAnchorAndTurningSlidesIt) {
+  struct Sample {
+    double x, camera;
+    int facing;
+  };
+  std::vector<Sample> samples;
+  // A wall stands a little to the right of the start.
+  constexpr int kRight = 90, kLeft = 20;
+  // Input is read from the frame after the intro's last.
+  Play({.frames = kIntroFrames + kRight + kLeft,
+        .keys = [](int frame) {
+          if (frame < kIntroFrames) return std::vector<int>{};
+          return std::vector<int>{frame < kIntroFrames + kRight ? keycode::Right : keycode::Left};
+        },
+        .onPresent = [&](int frame) {
+          if (frame > kIntroFrames) samples.push_back({player.x, cameraXPrecise, player.facing});
+        }});
+  ASSERT_EQ(samples.size(), static_cast<std::size_t>(kRight + kLeft));
+  ASSERT_EQ(samples[kRight - 1].x, 32 + 2 * kRight) << "she walked right unhindered";
+
+  // Walking right at 2 pixels a frame the camera (3 a frame) keeps her centre 128 pixels from
+  // the left edge once she has passed it.
+  for (int f = 0; f < kRight; ++f) {
+    const Sample& s = samples[f];
+    EXPECT_EQ(s.camera, std::max(0.0, s.x + 8 - 128)) << "frame " << f;
+  }
+  // Turned left, the anchor moves to the middle: the camera runs ahead at 3 a frame while she
+  // walks at 2, closing the 32 pixels by one a frame.
+  for (int k = 1; k <= kLeft; ++k) {
+    const Sample& s = samples[kRight - 1 + k];
+    ASSERT_EQ(s.facing, 0);
+    EXPECT_EQ(s.camera - samples[kRight - 2 + k].camera, -3) << "frame " << k;
+    EXPECT_EQ(s.camera - (s.x + 8 - 160), 32 - k) << "frame " << k;
+  }
+  EXPECT_EQ(cameraX, static_cast<int>(samples.back().camera));
+}
+
+// Her top-left corner standing on the first floor in column x with room for her above it.
+double FloorBelow(double x) {
+  int emptyRows = 0;
+  for (int y = 0; y < mapRows * kTileSize; ++y) {
+    bool empty = true;
+    for (int dx = 0; dx < 16; ++dx) empty = empty && GridCellAt(x + dx, y) == CellKind::Empty;
+    if (!empty && emptyRows >= 43) return y - 43;
+    emptyRows = empty ? emptyRows + 1 : 0;
+  }
+  return -1;
+}
+
+TEST_F(StageScene, PitTakesHerLifeOnceAndTheDeathFadeRestartsTheStage) {
+  struct Case {
+    int livesBefore, livesAfter;
+  };
+  for (const Case c : {Case{3, 2}, Case{-98, -99}, Case{-99, -99}}) {
+    SCOPED_TRACE(c.livesBefore);
+    SetUp();
+    livesLeft = c.livesBefore;
+    const int track = musicTracks[0];
+
+    constexpr int kFall = kIntroFrames, kDeath = kIntroFrames + 20;
+    std::vector<int> lives;
+    int dyingFrames = 0;
+    Play({.frames = 400, .keys = {}, .onPresent = [&](int frame) {
+            // Below the pit line: y + height/3 (14) reaches 800.
+            if (frame == kFall) player.y = 800 - 14;
+            if (frame > kFall) lives.push_back(player.hp);
+            if (frame == kFall + 1) player.hp = 8;  // the latch must keep it from happening again
+            // The hurt handling would start the death once her life is gone; here the test does.
+            if (frame == kDeath) SetPhase(StagePhase::Dying);
+            if (frame > kDeath) ++dyingFrames;
+          }});
+    ASSERT_GE(lives.size(), 19u);
+    EXPECT_EQ(lives[0], -8) << "the frame of the fall shows her life gone";
+    for (std::size_t f = 1; f < 19; ++f) EXPECT_EQ(lives[f], 8) << "frame " << f;
+    // 121 frames of fade; the last leaves the scene before it is shown.
+    EXPECT_EQ(dyingFrames, 120);
+    EXPECT_EQ(headless::FramesPresented(), kDeath + 120);
+    EXPECT_TRUE(SceneIs(SceneId::Stage1)) << "the same stage starts again";
+    EXPECT_TRUE(PhaseIs(StagePhase::Intro));
+    EXPECT_EQ(livesLeft, c.livesAfter);
+    auto log = LogOf(track);
+    ASSERT_GE(log.size(), 3u);
+    // The music fades with the cover, then stops and gets its full volume back for the restart.
+    EXPECT_EQ(log[log.size() - 3].event, Event::Stop);
+    EXPECT_EQ(log[log.size() - 2].event, Event::Volume);
+    EXPECT_EQ(log[log.size() - 2].value, 0) << "full volume";
+    EXPECT_EQ(log.back().event, Event::Stop) << "leaving stops the track once more";
+    int fadeSteps = 0;
+    for (const auto& e : log) fadeSteps += e.event == Event::Volume;
+    EXPECT_EQ(fadeSteps, 121 + 1);
+
+    // The dispatcher enters the stage again: the map, the set-up and the music from the start.
+    headless::ClearSoundLog();
+    player.hp = 0;
+    player.x = 1000;
+    Play({.frames = 1, .keys = {}, .onPresent = {}});
+    log = LogOf(track);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].event, Event::Play);
+    EXPECT_EQ(log[0].value, 3);
+    EXPECT_EQ(player.x, 32);
+    EXPECT_EQ(player.hp, 8);
+  }
+}
+
+TEST_F(StageScene, GoalLineWalksHerOutAndEntersTheBossSceneWithHerLife) {
+  const int track = musicTracks[0];
+  double floor = 0;
+  int clearedFrames = 0;
+  double walkOutStart = 0;
+  std::vector<int> rightFlags;
+  Play({.frames = 400,
+        .keys = [](int) { return std::vector<int>{keycode::Right}; },
+        .onPresent = [&](int frame) {
+          if (frame == kIntroFrames) {
+            player.x = 4464 - 30;
+            player.y = floor = FloorBelow(player.x);
+            player.hp = 5;
+          }
+          if (!PhaseIs(StagePhase::Cleared)) return;
+          if (clearedFrames++ == 0) walkOutStart = player.x;
+          rightFlags.push_back(input.right);
+        }});
+  ASSERT_GT(floor, 0) << "a floor before the goal";
+  EXPECT_TRUE(SceneIs(SceneId::Stage1Boss));
+  EXPECT_EQ(keepLifeOnEntry, 1);
+  EXPECT_EQ(input.right, 0);
+  EXPECT_TRUE(PhaseIs(StagePhase::Intro));
+  EXPECT_EQ(clearedFrames, 120) << "121 frames, the last not shown";
+  EXPECT_GE(walkOutStart, 4464);
+  EXPECT_LT(walkOutStart, 4464 + 2);
+  for (int r : rightFlags) EXPECT_EQ(r, 1);
+  EXPECT_GT(player.x, walkOutStart + 200) << "she walks out to the right by herself";
+  const auto log = LogOf(track);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[log.size() - 3].event, Event::Stop);
+  EXPECT_EQ(log[log.size() - 2].event, Event::Volume);
+  EXPECT_EQ(log[log.size() - 2].value, 0);
+  // The boss fight's set-up keeps the life the stage ended with, once.
+  ResetStage();
+  EXPECT_EQ(player.hp, 5);
+  EXPECT_EQ(keepLifeOnEntry, 0);
+}
+
+TEST_F(StageScene, EnteringStageTwoUnlocksItAndSavesOnce) {
+  namespace fs = std::filesystem;
+  struct Case {
+    int before, after;
+    bool saves;
+  };
+  for (const Case c : {Case{0, 1, true}, Case{1, 1, false}, Case{4, 4, false}}) {
+    SCOPED_TRACE(c.before);
+    fs::remove(kSaveFileName);
+    SetScene(SceneId::Stage2);
+    stagesUnlocked = c.before;
+    Play({.frames = 3, .keys = {}, .onPresent = {}});
+    EXPECT_EQ(stagesUnlocked, c.after);
+    ASSERT_EQ(fs::exists(kSaveFileName), c.saves);
+    if (c.saves) {
+      std::array<std::uint8_t, kSaveBytes> bytes{};
+      const std::string raw = testing_support::ReadFileBytes(kSaveFileName);
+      // No 0x0A in a record of defaults and small numbers, so the stored form is the record.
+      ASSERT_EQ(raw.size(), bytes.size());
+      std::copy(raw.begin(), raw.end(), bytes.begin());
+      EXPECT_EQ(DecodeSaveRecord(bytes).stagesUnlocked, c.after);
+    }
+    EXPECT_TRUE(SceneIs(SceneId::Stage2));
+  }
+}
+
+TEST_F(StageScene, PointsBuyOneLifeAFrameAndStopAtNinetyNineAtFullLife) {
+  static int heals;
+  heals = 0;
+  SetSoundEffectObserver([](int index) { heals += index == 8; });
+  struct Step {
+    int hp, points;
+  };
+  struct Case {
+    Step start;
+    std::vector<Step> frames;
+    int heals;
+  };
+  const Case cases[] = {
+      {{8, 250}, {{8, 99}, {8, 99}}, 0},
+      {{6, 250}, {{7, 150}, {8, 50}, {8, 50}}, 2},
+      {{7, 100}, {{8, 0}}, 1},
+      {{3, 99}, {{3, 99}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start.hp << " life, " << c.start.points << " points");
+    heals = 0;
+    player.hp = c.start.hp;
+    player.points = c.start.points;
+    for (const Step& want : c.frames) {
+      TurnPointsIntoLife();
+      ClampLife();
+      EXPECT_EQ(player.hp, want.hp);
+      EXPECT_EQ(player.points, want.points);
+    }
+    EXPECT_EQ(heals, c.heals);
+  }
+  SetSoundEffectObserver(nullptr);
+
+  for (auto [hp, clamped] : {std::pair{9, 8}, {-8, 0}, {0, 0}, {8, 8}}) {
+    player.hp = hp;
+    ClampLife();
+    EXPECT_EQ(player.hp, clamped);
+  }
+}
+
+TEST_F(StageScene, HitStopWaitsOnceAfterTheDrawingAndIsForgotten) {
+  int blanksAtPresent[3] = {};
+  Play({.frames = 3, .keys = {}, .onPresent = [&](int frame) {
+          blanksAtPresent[frame - 1] = headless::BlanksWaited();
+          if (frame == 1) hitStopFrames = 3;
+        }});
+  // Presenting counts no blank of its own in the headless kit; only the waits do.
+  EXPECT_EQ(blanksAtPresent[1] - blanksAtPresent[0], 3);
+  EXPECT_EQ(blanksAtPresent[2] - blanksAtPresent[1], 0);
+  EXPECT_EQ(hitStopFrames, 0);
+}
+
+// Pictures of the bundled stage 1: the banner over the fading-in stage, the heroine standing near
+// the start, and the same place in the negative of time stop.
+TEST_F(StageScene, StageOnePictures) {
+  Play({.frames = 50, .keys = {}, .onPresent = {}});
+  EXPECT_TRUE(testing_support::MatchesGolden("stage1_intro", headless::Picture()));
+
+  SetUp();
+  Play({.frames = kIntroFrames + 30, .keys = {}, .onPresent = {}});
+  ASSERT_EQ(player.airborne, 0);
+  EXPECT_TRUE(testing_support::MatchesGolden("stage1_start", headless::Picture()));
+
+  // The next frame of the same run, in time stop.
+  player.timeStopActive = 1;
+  ClearDrawTarget(0);
+  RunPlayFrameBody();
+  EXPECT_TRUE(testing_support::MatchesGolden("time_stop_negative", headless::Picture()));
+}
+
+}  // namespace
