@@ -166,24 +166,29 @@ TEST_F(StageScene, PitTakesHerLifeOnceAndTheDeathFadeRestartsTheStage) {
     livesLeft = c.livesBefore;
     const int track = musicTracks[0];
 
-    constexpr int kFall = kIntroFrames, kDeath = kIntroFrames + 20;
+    constexpr int kFall = kIntroFrames;
     std::vector<int> lives;
-    int dyingFrames = 0;
+    int dyingFrames = 0, firstDyingFrame = 0, blanksBeforeDeath = 0;
     Play({.frames = 400, .keys = {}, .onPresent = [&](int frame) {
             // Below the pit line: y + height/3 (14) reaches 800.
             if (frame == kFall) player.y = 800 - 14;
             if (frame > kFall) lives.push_back(player.hp);
-            if (frame == kFall + 1) player.hp = 8;  // the latch must keep it from happening again
-            // The hurt handling would start the death once her life is gone; here the test does.
-            if (frame == kDeath) SetPhase(StagePhase::Dying);
-            if (frame > kDeath) ++dyingFrames;
+            if (PhaseIs(StagePhase::Dying) && dyingFrames++ == 0) {
+              firstDyingFrame = frame;
+              blanksBeforeDeath = headless::BlanksWaited();
+            }
           }});
-    ASSERT_GE(lives.size(), 19u);
+    ASSERT_GE(lives.size(), 3u);
     EXPECT_EQ(lives[0], -8) << "the frame of the fall shows her life gone";
-    for (std::size_t f = 1; f < 19; ++f) EXPECT_EQ(lives[f], 8) << "frame " << f;
+    // She stays below the line, but the latch lets it happen once: from then on the clamp shows 0.
+    for (std::size_t f = 1; f < lives.size(); ++f) EXPECT_EQ(lives[f], 0) << "frame " << f;
+    // She falls in the frame after the move; the hurt handling finds her life gone in the next
+    // frame and, in the one after, holds the picture for 30 blanks and starts the death fade.
+    EXPECT_EQ(firstDyingFrame, kFall + 3);
+    EXPECT_EQ(blanksBeforeDeath, 30);
     // 121 frames of fade; the last leaves the scene before it is shown.
     EXPECT_EQ(dyingFrames, 120);
-    EXPECT_EQ(headless::FramesPresented(), kDeath + 120);
+    EXPECT_EQ(headless::FramesPresented(), kFall + 2 + 120);
     EXPECT_TRUE(SceneIs(SceneId::Stage1)) << "the same stage starts again";
     EXPECT_TRUE(PhaseIs(StagePhase::Intro));
     EXPECT_EQ(livesLeft, c.livesAfter);
