@@ -20,10 +20,22 @@ struct EffectRecord {
 };
 
 inline constexpr int kEffectSlots = 10;
+inline constexpr int kEffectKinds = 5;
 
 namespace world {
 extern EffectRecord effects[kEffectSlots];
 }
 
+// Frames an effect of this kind runs (it is drawn at ages 1 to this); 0 for a kind outside
+// EffectKind.
+int EffectLifetime(std::int32_t kind);
+
+// Starts an effect centred at (x, y) in the first free slot; dropped when all slots run, or for a
+// kind outside EffectKind. parameter is accepted for the callers' sake and not kept.
+void SpawnEffect(int kind, int x, int y, int parameter);
+
 // Ages every active effect and retires it at its kind's lifetime.
 void UpdateEffectLifetimes();
+
+// Frees every slot (tests).
+void ResetEffects();

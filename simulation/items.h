@@ -31,11 +31,21 @@ struct ItemRecord {
 };
 
 inline constexpr int kItemSlots = 1000;
+inline constexpr int kItemKinds = 6;
 
 namespace world {
 extern ItemRecord items[kItemSlots];
 }
 
-// A fountain of count items of one kind, all starting with their top-left corner at (x, y).
+// A fountain of count items of one kind, all starting with their top-left corner at (x, y). What
+// does not fit into the pool is dropped; a kind outside ItemKind spawns nothing.
 void SpawnItems(int count, int kind, int mode, int x, int y);
+// Moves every item, lets the heroine pick them up (not while she is dying) and culls the ones
+// left behind.
 void UpdateItems();
+// Snap a bouncing homing drop against the wall or onto the floor it ran into.
+void PushItemSideways(int index);
+void PushItemDown(int index);
+
+// Frees the whole pool (tests).
+void ResetItems();

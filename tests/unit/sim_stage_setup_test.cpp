@@ -128,7 +128,9 @@ TEST(StageSetup, ClearsPoolsAndControlsButKeepsWhatItDoesNotName) {
 
   EnterScene(SceneId::Stage2, 0, 20, 436);
   for (const auto& s : enemyShots) ASSERT_EQ(s.active, 0);
-  for (const auto& i : world::items) ASSERT_NE(i.active, 1) << "only a placed heart may be active";
+  // Only the heart the set-up places, in the first slot, is left active.
+  EXPECT_EQ(world::items[0].active, 1);
+  for (int i = 1; i < kItemSlots; ++i) ASSERT_EQ(world::items[i].active, 0) << i;
   EXPECT_EQ(player.knives[0].active, 0);
   EXPECT_EQ(player.knives[1].active, 1);  // never used, never cleared
   EXPECT_EQ(world::effects[4].active, 1);
