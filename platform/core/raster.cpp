@@ -95,13 +95,14 @@ int BlendRowSse(std::uint32_t* d, const std::uint32_t* s, int n) {
                                                   _MM_SHUFFLE(0, 1, 2, 3));
     __m128i a = UseAlpha ? _mm_srli_epi32(src, 24) : _mm_set1_epi32(255);
     if (Mode != 0) a = Div255x8(_mm_mullo_epi16(a, param));  // each product sits in a low half
-    __m128i none = _mm_cmpeq_epi32(a, zero);
-    if (_mm_movemask_epi8(none) == 0xFFFF) continue;
     __m128i* out = reinterpret_cast<__m128i*>(d + i);
+    // Whole groups of opaque or clear pixels, the usual case inside sprites and tiles.
     if (Mode == 0 && !Bright && _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
       _mm_storeu_si128(out, _mm_or_si128(src, opaque));
       continue;
     }
+    __m128i none = _mm_cmpeq_epi32(a, zero);
+    if (_mm_movemask_epi8(none) == 0xFFFF) continue;
     if (Mode == 10) src = _mm_xor_si128(src, _mm_set1_epi32(0x00FFFFFF));
     __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
     if (Bright) {

@@ -166,6 +166,13 @@ TEST_F(Images, SmallTileSheetGivesWholeCellsAndZeroForTheRest) {
   EXPECT_EQ(DrawImage(0, 0, handles[2], 0), -1);
   DrawImage(0, 0, handles[1], 0);
   EXPECT_EQ(At(0, 0), 0xFF100005u);
+  // More cells asked for than the grid has rows: the cells past the last row are empty too.
+  int few[5] = {7, 7, 7, 7, 7};
+  ASSERT_EQ(LoadTileSheet("small.png", 5, 2, 1, 8, 8, few, 0), 0);
+  EXPECT_GE(few[0], 1);
+  EXPECT_GE(few[1], 1);
+  EXPECT_EQ(few[2], 0);
+  EXPECT_EQ(few[4], 0);
 }
 
 TEST_F(Images, FailedTileSheetLeavesTheHandlesAlone) {
