@@ -36,6 +36,24 @@ using testing_support::BundledGame;
 
 constexpr int kIntroFrames = 91;
 
+// How many pixels of rows [top, bottom) are the fade cover's black.
+int BlackPixels(int top = 0, int bottom = 240) {
+  int n = 0;
+  for (int i = top * 320; i < bottom * 320; ++i) n += headless::Picture()[i] == 0xFF000000u;
+  return n;
+}
+// The sum of every channel of rows [top, bottom).
+long long Brightness(int top = 0, int bottom = 240) {
+  long long sum = 0;
+  for (int i = top * 320; i < bottom * 320; ++i) {
+    const std::uint32_t p = headless::Picture()[i];
+    sum += (p >> 16 & 255) + (p >> 8 & 255) + (p & 255);
+  }
+  return sum;
+}
+// The whole picture is under the opaque cover.
+bool Covered() { return BlackPixels() == 320 * 240; }
+
 // Keys by frame (the number of frames presented before it) and a look at every presented frame.
 struct SceneRun {
   int frames = 1000;
@@ -88,9 +106,17 @@ TEST_F(StageScene, IntroLastsNinetyOneFramesAndStartsTheMusicOnItsFirst) {
   const int track = musicTracks[0];
   std::vector<int> phases;
   int playsSeenAtFirstPresent = -1;
+  std::vector<int> blackAbove, blackBand, whiteInBand;
+  std::vector<long long> lightAbove;
   Play({.frames = 100, .keys = {}, .onPresent = [&](int frame) {
           phases.push_back(stagePhase);
           if (frame == 1) playsSeenAtFirstPresent = static_cast<int>(LogOf(track).size());
+          blackAbove.push_back(BlackPixels(0, 112));
+          lightAbove.push_back(Brightness(0, 112));
+          blackBand.push_back(BlackPixels(112, 128));
+          int white = 0;
+          for (int i = 112 * 320; i < 128 * 320; ++i) white += headless::Picture()[i] == 0xFFFFFFFFu;
+          whiteInBand.push_back(white);
         }});
   ASSERT_EQ(phases.size(), 100u);
   for (int f = 1; f <= 90; ++f) EXPECT_EQ(phases[f - 1], static_cast<int>(StagePhase::Intro)) << "frame " << f;
@@ -98,6 +124,18 @@ TEST_F(StageScene, IntroLastsNinetyOneFramesAndStartsTheMusicOnItsFirst) {
   for (int f = 91; f <= 100; ++f) EXPECT_EQ(phases[f - 1], static_cast<int>(StagePhase::Playing)) << "frame " << f;
 
   EXPECT_EQ(playsSeenAtFirstPresent, 1);
+  // The cover starts opaque and is gone from the 46th frame; the banner stays opaque until then
+  // and is gone by the last.
+  EXPECT_EQ(blackAbove[0], 320 * 112);
+  EXPECT_GT(whiteInBand[0], 20) << "the banner's text";
+  EXPECT_EQ(blackBand[0] + whiteInBand[0], 320 * 16);
+  // Half way through the fade-in the stage shows at about half its light.
+  EXPECT_GT(lightAbove[22] * 10, lightAbove[45] * 4);
+  EXPECT_LT(lightAbove[22] * 10, lightAbove[45] * 6);
+  EXPECT_EQ(blackAbove[45], 0) << "no cover at i = 45";
+  EXPECT_EQ(blackBand[45] + whiteInBand[45], 320 * 16) << "banner still opaque at i = 45";
+  EXPECT_LT(blackBand[90], 320 * 16 / 2) << "banner gone at i = 90";
+  EXPECT_EQ(whiteInBand[90], 0);
   const auto log = LogOf(track);
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[0].event, Event::Play);
@@ -169,6 +207,7 @@ TEST_F(StageScene, PitTakesHerLifeOnceAndTheDeathFadeRestartsTheStage) {
     constexpr int kFall = kIntroFrames;
     std::vector<int> lives;
     int dyingFrames = 0, firstDyingFrame = 0, blanksBeforeDeath = 0;
+    std::vector<long long> light;
     Play({.frames = 400, .keys = {}, .onPresent = [&](int frame) {
             // Below the pit line: y + height/3 (14) reaches 800.
             if (frame == kFall) player.y = 800 - 14;
@@ -177,6 +216,7 @@ TEST_F(StageScene, PitTakesHerLifeOnceAndTheDeathFadeRestartsTheStage) {
               firstDyingFrame = frame;
               blanksBeforeDeath = headless::BlanksWaited();
             }
+            if (PhaseIs(StagePhase::Dying)) light.push_back(Brightness());
           }});
     ASSERT_GE(lives.size(), 3u);
     EXPECT_EQ(lives[0], -8) << "the frame of the fall shows her life gone";
@@ -189,6 +229,14 @@ TEST_F(StageScene, PitTakesHerLifeOnceAndTheDeathFadeRestartsTheStage) {
     // 121 frames of fade; the last leaves the scene before it is shown.
     EXPECT_EQ(dyingFrames, 120);
     EXPECT_EQ(headless::FramesPresented(), kFall + 2 + 120);
+    // The world goes on without her for 60 frames, then the cover comes (not yet full at 119).
+    ASSERT_EQ(light.size(), 120u);
+    // (Within a few percent: the death fountain's gems fly about in the picture.)
+    for (int i = 1; i <= 60; ++i) EXPECT_NEAR(light[i], light[0], light[0] / 20) << "death frame " << i;
+    EXPECT_GT(light[90] * 10, light[60] * 4);
+    EXPECT_LT(light[90] * 10, light[60] * 6);
+    EXPECT_GT(light[119], 0);
+    EXPECT_LT(light[119] * 10, light[60]);
     EXPECT_TRUE(SceneIs(SceneId::Stage1)) << "the same stage starts again";
     EXPECT_TRUE(PhaseIs(StagePhase::Intro));
     EXPECT_EQ(livesLeft, c.livesAfter);
@@ -223,6 +271,7 @@ TEST_F(StageScene, GoalLineWalksHerOutAndEntersTheBossSceneWithHerLife) {
   int clearedFrames = 0;
   double walkOutStart = 0;
   std::vector<int> rightFlags;
+  std::vector<bool> covered;
   Play({.frames = 400,
         .keys = [](int) { return std::vector<int>{keycode::Right}; },
         .onPresent = [&](int frame) {
@@ -234,6 +283,7 @@ TEST_F(StageScene, GoalLineWalksHerOutAndEntersTheBossSceneWithHerLife) {
           if (!PhaseIs(StagePhase::Cleared)) return;
           if (clearedFrames++ == 0) walkOutStart = player.x;
           rightFlags.push_back(input.right);
+          covered.push_back(Covered());
         }});
   ASSERT_GT(floor, 0) << "a floor before the goal";
   EXPECT_TRUE(SceneIs(SceneId::Stage1Boss));
@@ -244,6 +294,9 @@ TEST_F(StageScene, GoalLineWalksHerOutAndEntersTheBossSceneWithHerLife) {
   EXPECT_GE(walkOutStart, 4464);
   EXPECT_LT(walkOutStart, 4464 + 2);
   for (int r : rightFlags) EXPECT_EQ(r, 1);
+  // The cover fades in over 60 frames and then hides everything.
+  ASSERT_EQ(covered.size(), 120u);
+  for (int i = 0; i < 120; ++i) EXPECT_EQ(covered[i], i >= 60) << "clear frame " << i;
   EXPECT_GT(player.x, walkOutStart + 200) << "she walks out to the right by herself";
   const auto log = LogOf(track);
   ASSERT_GE(log.size(), 3u);
