@@ -206,7 +206,7 @@ TEST_F(StageScene, PitTakesHerLifeOnceAndTheDeathFadeRestartsTheStage) {
 
     constexpr int kFall = kIntroFrames;
     std::vector<int> lives;
-    int dyingFrames = 0, firstDyingFrame = 0, blanksBeforeDeath = 0;
+    int dyingFrames = 0, firstDyingFrame = 0, blanksBeforeDeath = 0, smallGems = -1, midGems = -1;
     std::vector<long long> light;
     Play({.frames = 400, .keys = {}, .onPresent = [&](int frame) {
             // Below the pit line: y + height/3 (14) reaches 800.
@@ -215,6 +215,12 @@ TEST_F(StageScene, PitTakesHerLifeOnceAndTheDeathFadeRestartsTheStage) {
             if (PhaseIs(StagePhase::Dying) && dyingFrames++ == 0) {
               firstDyingFrame = frame;
               blanksBeforeDeath = headless::BlanksWaited();
+              smallGems = midGems = 0;
+              for (const ItemRecord& item : world::items) {
+                if (item.active != 1) continue;
+                smallGems += item.kind == static_cast<int>(ItemKind::SmallGem);
+                midGems += item.kind == static_cast<int>(ItemKind::MidGem);
+              }
             }
             if (PhaseIs(StagePhase::Dying)) light.push_back(Brightness());
           }});
@@ -226,6 +232,8 @@ TEST_F(StageScene, PitTakesHerLifeOnceAndTheDeathFadeRestartsTheStage) {
     // frame and, in the one after, holds the picture for 30 blanks and starts the death fade.
     EXPECT_EQ(firstDyingFrame, kFall + 3);
     EXPECT_EQ(blanksBeforeDeath, 30);
+    EXPECT_EQ(smallGems, 8 + 12) << "the gems that burst from her";
+    EXPECT_EQ(midGems, 4);
     // 121 frames of fade; the last leaves the scene before it is shown.
     EXPECT_EQ(dyingFrames, 120);
     EXPECT_EQ(headless::FramesPresented(), kFall + 2 + 120);
