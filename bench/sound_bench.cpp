@@ -73,8 +73,10 @@ void BM_MixSixteenVoices(benchmark::State& state) {
 }
 BENCHMARK(BM_MixSixteenVoices);
 
-// LoadGameAssets on the bundled data set, from a fresh kit each time.
+// LoadGameAssets on the bundled data set, from a fresh kit each time. The music goes on decoding
+// after the load returns; with untilMusicDecoded the time runs until every track could play.
 void BM_LoadGameAssets(benchmark::State& state) {
+  const bool untilMusicDecoded = state.range(0) != 0;
   const std::filesystem::path data = std::filesystem::path(QUORVANE_GAME_DIR) / "dat";
   if (!std::filesystem::exists(data / "load.png")) {
     state.SkipWithError("no data set in the build's game folder");
@@ -88,11 +90,13 @@ void BM_LoadGameAssets(benchmark::State& state) {
     StartKit();
     state.ResumeTiming();
     LoadGameAssets();
+    if (untilMusicDecoded)
+      for (int track : musicTracks) benchmark::DoNotOptimize(IsSoundPlaying(track));
     state.PauseTiming();
     EndKit();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LoadGameAssets)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadGameAssets)->ArgName("untilMusicDecoded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

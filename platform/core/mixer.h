@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/sound_buffer.h"
+
 namespace kitcore {
 
 inline constexpr std::int32_t kUnityGain = 1 << 16;
 
 struct Voice {
-  const std::vector<std::int16_t>* samples = nullptr;  // stereo interleaved, owned by the sound
+  const SampleBuffer* samples = nullptr;  // stereo interleaved, owned by the sound
   std::size_t position = 0;                            // in frames
   bool playing = false;
   bool looping = false;

@@ -2,6 +2,7 @@
 // them), always decoded to signed 16-bit so the mixer sees one sample type.
 #include <mpg123.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/sound_decode.h"
@@ -16,7 +17,8 @@ struct HandleDeleter {
 };
 }  // namespace
 
-bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason) {
+bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason,
+               std::size_t maxFrames) {
   out = DecodedSound{};
   int err = MPG123_OK;
   std::unique_ptr<mpg123_handle, HandleDeleter> mh(mpg123_new(nullptr, &err));
@@ -52,12 +54,19 @@ bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound& out, st
       }
       rate = newRate;
       channels = newChannels;
+      // Room for the whole sound at once, when the file says its length (a lying header can
+      // only ask for a bounded multiple of the file's size).
+      const off_t length = mpg123_length(mh.get());
+      if (length > 0 && out.samples.empty())
+        out.samples.reserve(std::min<std::size_t>(static_cast<std::size_t>(length) * channels,
+                                                  std::min(maxFrames, size * 64) * channels));
     }
     if (done) {
       const auto* s = reinterpret_cast<const std::int16_t*>(buffer);
       out.samples.insert(out.samples.end(), s, s + done / sizeof(std::int16_t));
     }
     if (ret == MPG123_NEED_MORE || ret == MPG123_DONE) break;
+    if (channels && out.samples.size() / channels >= maxFrames) break;
     if (ret != MPG123_OK && ret != MPG123_NEW_FORMAT) {
       reason = std::string("mp3 decoding failed: ") + mpg123_plain_strerror(ret);
       return false;

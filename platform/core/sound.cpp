@@ -1,12 +1,17 @@
-// The kit's sounds. Every sound is decoded whole at load into the device's format, so a play only
-// picks a voice, rewinds it and lets the mixer run it.
+// The kit's sounds. Every sound is decoded whole into the device's format, so a play only picks a
+// voice, rewinds it and lets the mixer run it. An MP3 is checked on its first quarter second at load and
+// decoded whole on a thread of its own, so the loading screen does not wait for the music.
 #include "platform/sound.h"
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/audio_device.h"
 #include "platform/core/sound_decode.h"
@@ -20,9 +25,16 @@ namespace kitcore {
 namespace {
 
 bool running = false;
-// Records never move once made: the mixer holds pointers into them.
+// Records never move once made: the mixer and the background decoders hold pointers into them.
+// The list itself changes only on the main thread, under the device lock.
 std::vector<std::unique_ptr<SoundRecord>> sounds;
 std::vector<std::int32_t> mixSums;
+
+// A sound this long would not fit in memory once converted (a rate of a few Hz can ask for it).
+constexpr std::size_t kMaxFrames = std::size_t{1} << 28;
+// How much of an MP3 its load decodes before returning (a quarter of a second at 44.1 kHz), to
+// tell a sound from a broken file.
+constexpr std::size_t kCheckFrames = 11025;
 
 void MixAll(std::int16_t* out, int frames) {
   const std::size_t count = static_cast<std::size_t>(frames) * audiodevice::kChannels;
@@ -40,6 +52,108 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
   return !in.bad();
 }
 
+bool TooLong(const DecodedSound& decoded) {
+  return ConvertedFrames(decoded.frames(), decoded.rate, audiodevice::kRate) > kMaxFrames;
+}
+
+// Gives the record its samples and its voices; a long sound gets its single stream.
+void Install(SoundRecord& record, SampleBuffer samples, long long seconds) {
+  record.samples = std::move(samples);
+  record.isStream = seconds > kStreamSeconds ? 1 : 0;
+  record.voices.assign(record.isStream ? 1 : record.voiceCount, Voice{});
+  for (Voice& v : record.voices) {
+    v.samples = &record.samples;
+    v.gain = GainForAttenuation(record.volume);
+  }
+}
+
+void DecodeLate(SoundRecord& record) {
+  DecodedSound decoded;
+  std::string reason;
+  bool ok = DecodeMp3(record.encoded.data(), record.encoded.size(), decoded, reason);
+  if (ok && TooLong(decoded)) ok = false, reason = "too long once converted";
+  SampleBuffer samples;
+  if (ok) samples = ConvertForMixer(decoded, audiodevice::kRate);
+  std::vector<std::uint8_t>().swap(record.encoded);
+  audiodevice::LockGuard lock;
+  if (ok) {
+    Install(record, std::move(samples), decoded.seconds);
+  } else {
+    record.failed = true;
+    record.failure = "sound: cannot decode " + record.path + ": " + reason;
+  }
+}
+
+// One decoding thread works through the queue in load order, so it competes with the loading
+// of the pictures as little as possible; an operation that needs a queued sound first decodes
+// it itself.
+std::mutex decodeLock;
+std::condition_variable decoded;
+std::deque<SoundRecord*> decodeQueue;
+std::thread decodeThread;
+bool decodeThreadRunning = false;
+
+void RunDecodeQueue() {
+  std::unique_lock<std::mutex> lock(decodeLock);
+  while (!decodeQueue.empty()) {
+    SoundRecord* r = decodeQueue.front();
+    decodeQueue.pop_front();
+    if (r->decode != SoundRecord::Decode::Queued) continue;
+    r->decode = SoundRecord::Decode::Running;
+    lock.unlock();
+    DecodeLate(*r);
+    lock.lock();
+    r->decode = SoundRecord::Decode::Done;
+    decoded.notify_all();
+  }
+  decodeThreadRunning = false;
+}
+
+void QueueDecode(SoundRecord* record) {
+  std::lock_guard<std::mutex> lock(decodeLock);
+  record->decode = SoundRecord::Decode::Queued;
+  decodeQueue.push_back(record);
+  if (decodeThreadRunning) return;
+  if (decodeThread.joinable()) decodeThread.join();  // it has left its loop already
+  decodeThreadRunning = true;
+  decodeThread = std::thread(RunDecodeQueue);
+}
+
+void FinishDecode(SoundRecord& record) {
+  std::unique_lock<std::mutex> lock(decodeLock);
+  if (record.decode == SoundRecord::Decode::Queued) {
+    record.decode = SoundRecord::Decode::Running;
+    lock.unlock();
+    DecodeLate(record);
+    lock.lock();
+    record.decode = SoundRecord::Decode::Done;
+    decoded.notify_all();
+  }
+  decoded.wait(lock, [&] { return record.decode == SoundRecord::Decode::Done; });
+}
+
+// The log belongs to the main thread: failures found by the decoding thread are written here.
+void LogDecodeFailures() {
+  std::lock_guard<std::mutex> lock(decodeLock);
+  for (auto& r : sounds)
+    if (r->decode == SoundRecord::Decode::Done && r->failed && !r->failureLogged) {
+      LogLine("%s", r->failure.c_str());
+      r->failureLogged = true;
+    }
+}
+
+// Drops what is still queued and waits for the decode under way, whose failure still gets logged.
+void StopDecoding() {
+  {
+    std::lock_guard<std::mutex> lock(decodeLock);
+    for (SoundRecord* r : decodeQueue)
+      if (r->decode == SoundRecord::Decode::Queued) r->decode = SoundRecord::Decode::Done;
+    decodeQueue.clear();
+  }
+  if (decodeThread.joinable()) decodeThread.join();
+  decodeThreadRunning = false;
+}
+
 // The mode-0 wait: the window keeps answering, and a close ends the wait.
 void WaitWhilePlaying(int handle) {
   while (IsSoundPlaying(handle) == 1) {
@@ -48,20 +162,22 @@ void WaitWhilePlaying(int handle) {
   }
 }
 
-int PlayStream(SoundRecord& sound, int mode, int fromStart) {
+void PlayStream(SoundRecord& sound, int mode, int fromStart) {
   Voice& stream = sound.voices[0];
   if (fromStart == 1) stream.position = 0;
   stream.gain = GainForAttenuation(sound.volume);
   stream.looping = mode == 3;
   stream.playing = true;
-  return 0;
 }
 
 }  // namespace
 
 SoundRecord* FindSound(int handle) {
   if (!running || handle < 1 || static_cast<std::size_t>(handle) > sounds.size()) return nullptr;
-  return sounds[handle - 1].get();
+  SoundRecord* record = sounds[handle - 1].get();
+  if (record->decode != SoundRecord::Decode::Done) FinishDecode(*record);
+  if (record->failed && !record->failureLogged) LogDecodeFailures();
+  return record->failed ? nullptr : record;
 }
 
 int AttenuationForVolume(int volume) {
@@ -95,6 +211,8 @@ void StartSoundSystem() {
 
 void EndSoundSystem() {
   if (!running) return;
+  StopDecoding();
+  LogDecodeFailures();
   audiodevice::Close();
   running = false;
   sounds.clear();
@@ -111,40 +229,46 @@ int LoadSound(const char* path, int voiceCount, int) {
     LogLine("sound: %s not loaded, the sound system is not running", path);
     return -1;
   }
+  kitcore::LogDecodeFailures();
   std::vector<std::uint8_t> bytes;
   if (!kitcore::ReadWholeFile(path, bytes)) {
     LogLine("sound: cannot open %s", path);
     return -1;
   }
+  // A WAV decodes at once; an MP3 is checked on its first second here and decoded whole later.
+  const bool wav = bytes.size() >= 12 && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF") &&
+                   std::equal(bytes.begin() + 8, bytes.begin() + 12, "WAVE");
   kitcore::DecodedSound decoded;
   std::string reason;
-  if (!kitcore::DecodeSoundFile(bytes.data(), bytes.size(), decoded, reason)) {
+  bool ok = wav ? kitcore::DecodeWav(bytes.data(), bytes.size(), decoded, reason)
+                : kitcore::DecodeMp3(bytes.data(), bytes.size(), decoded, reason, kitcore::kCheckFrames);
+  if (ok && kitcore::TooLong(decoded)) ok = false, reason = "too long once converted";
+  if (!ok) {
     LogLine("sound: cannot decode %s: %s", path, reason.c_str());
     return -1;
   }
-  // A sound this long would not fit in memory once converted (a rate of a few Hz can ask for it).
-  constexpr std::size_t kMaxFrames = std::size_t{1} << 28;
-  if (kitcore::ConvertedFrames(decoded.frames(), decoded.rate, audiodevice::kRate) > kMaxFrames) {
-    LogLine("sound: cannot load %s: too long once converted", path);
-    return -1;
-  }
   auto record = std::make_unique<SoundRecord>();
-  record->samples = kitcore::ConvertForMixer(decoded, audiodevice::kRate);
   record->voiceCount = std::clamp(voiceCount, 1, kitcore::kMaxVoices);
-  record->isStream = decoded.seconds > kitcore::kStreamSeconds ? 1 : 0;
-  record->voices.resize(record->isStream ? 1 : record->voiceCount);
-  for (kitcore::Voice& v : record->voices) v.samples = &record->samples;
-  audiodevice::LockGuard lock;
-  kitcore::sounds.push_back(std::move(record));
+  SoundRecord* added = record.get();
+  if (wav) {
+    kitcore::Install(*record, kitcore::ConvertForMixer(decoded, audiodevice::kRate), decoded.seconds);
+  } else {
+    record->encoded = std::move(bytes);
+    record->path = path;
+  }
+  {
+    audiodevice::LockGuard lock;
+    kitcore::sounds.push_back(std::move(record));
+  }
+  if (!wav) kitcore::QueueDecode(added);
   return static_cast<int>(kitcore::sounds.size());
 }
 
 int PlaySound(int sound, int mode, int fromStart) {
-  int voice = 0;
+  SoundRecord* s = FindSound(sound);
+  if (!s) return -1;
   {
     audiodevice::LockGuard lock;
-    SoundRecord* s = FindSound(sound);
-    if (!s) return -1;
     if (s->isStream) {
       kitcore::PlayStream(*s, mode, fromStart);
     } else {
@@ -155,32 +279,30 @@ int PlaySound(int sound, int mode, int fromStart) {
       v.looping = mode == 3;
       v.playing = true;
     }
-    voice = s->currentVoice;
   }
-  audiodevice::Note(audiodevice::Event::Play, sound, voice, mode);
+  audiodevice::Note(audiodevice::Event::Play, sound, s->currentVoice, mode);
   if (mode == 0) kitcore::WaitWhilePlaying(sound);
   return 0;
 }
 
 int SetSoundVolume(int volume, int sound) {
+  SoundRecord* s = FindSound(sound);
+  if (!s) return -1;
   {
     audiodevice::LockGuard lock;
-    SoundRecord* s = FindSound(sound);
-    if (!s) return -1;
     s->volume = kitcore::AttenuationForVolume(volume);
     const std::int32_t gain = kitcore::GainForAttenuation(s->volume);
     for (kitcore::Voice& v : s->voices) v.gain = gain;
-    volume = s->volume;
   }
-  audiodevice::Note(audiodevice::Event::Volume, sound, -1, volume);
+  audiodevice::Note(audiodevice::Event::Volume, sound, -1, s->volume);
   return 0;
 }
 
 int StopSound(int sound) {
+  SoundRecord* s = FindSound(sound);
+  if (!s) return -1;
   {
     audiodevice::LockGuard lock;
-    SoundRecord* s = FindSound(sound);
-    if (!s) return -1;
     for (kitcore::Voice& v : s->voices) v.playing = false;
   }
   audiodevice::Note(audiodevice::Event::Stop, sound, -1, 0);
@@ -188,9 +310,9 @@ int StopSound(int sound) {
 }
 
 int IsSoundPlaying(int sound) {
-  audiodevice::LockGuard lock;
   SoundRecord* s = FindSound(sound);
   if (!s) return -1;
+  audiodevice::LockGuard lock;
   return std::any_of(s->voices.begin(), s->voices.end(), [](const kitcore::Voice& v) { return v.playing; })
              ? 1
              : 0;

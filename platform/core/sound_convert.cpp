@@ -34,8 +34,8 @@ void Interpolate(const std::int16_t* in, std::size_t inFrames, int from, int to,
 }
 }  // namespace
 
-std::vector<std::int16_t> ConvertForMixer(const DecodedSound& sound, int mixerRate) {
-  std::vector<std::int16_t> out;
+SampleBuffer ConvertForMixer(const DecodedSound& sound, int mixerRate) {
+  SampleBuffer out;
   const std::size_t inFrames = sound.frames();
   if (inFrames == 0 || (sound.channels != 1 && sound.channels != 2) || sound.rate <= 0) return out;
   const std::size_t outFrames = ConvertedFrames(inFrames, sound.rate, mixerRate);

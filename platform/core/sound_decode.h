@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/sound_buffer.h"
+
 namespace kitcore {
 
 struct DecodedSound {
   int rate = 0;
   int channels = 0;                   // 1 or 2
-  std::vector<std::int16_t> samples;  // interleaved
+  SampleBuffer samples;  // interleaved
   // Whole seconds of playback by the file's own reckoning; long sounds play as a single stream.
   long long seconds = 0;
   std::size_t frames() const { return channels ? samples.size() / channels : 0; }
@@ -18,13 +20,15 @@ struct DecodedSound {
 
 // Each returns false with a reason when the bytes are not a sound it can decode.
 bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason);
-bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason);
+// maxFrames stops the MP3 decoder early, to check a file quickly before decoding it whole.
+bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason,
+               std::size_t maxFrames = SIZE_MAX);
 // A RIFF/WAVE file goes to the WAV reader, anything else to the MP3 decoder.
 bool DecodeSoundFile(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason);
 
 // Stereo at the mixer's rate. The length is the source length scaled by the rate ratio, rounded,
 // so a loop keeps its exact period.
-std::vector<std::int16_t> ConvertForMixer(const DecodedSound& sound, int mixerRate);
+SampleBuffer ConvertForMixer(const DecodedSound& sound, int mixerRate);
 std::size_t ConvertedFrames(std::size_t frames, int fromRate, int toRate);
 
 }  // namespace kitcore

@@ -1,6 +1,7 @@
 // The sound layer's record of one loaded sound, for the layer itself and its tests.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/mixer.h"
@@ -17,7 +18,15 @@ struct SoundRecord {
   std::vector<Voice> voices;  // a stream sound has exactly one, its stream
   int volume = 0;             // hundredths of a decibel, 0 (full) to -10000 (silent)
   int isStream = 0;
-  std::vector<std::int16_t> samples;  // the whole sound, stereo at the device's rate
+  SampleBuffer samples;  // the whole sound, stereo at the device's rate
+  // An MP3 is decoded whole after its load has returned, by the decoding thread or by the first
+  // operation that needs it. Until then the sound has no voices, so the mixer passes it by.
+  enum class Decode { Done, Queued, Running } decode = Decode::Done;
+  std::vector<std::uint8_t> encoded;  // the file, kept until it is decoded
+  std::string path;
+  bool failed = false;  // the late decode failed: the sound acts as one that never loaded
+  bool failureLogged = false;
+  std::string failure;
 };
 
 // The first step of a play: moves currentVoice on and readies that voice. 1 when the play is to be
@@ -28,7 +37,8 @@ int PrepareNextVoice(int fromStart, SoundRecord& sound);
 // Volume 0..255 as hundredths of a decibel.
 int AttenuationForVolume(int volume);
 
-// The record behind a handle, or nullptr; for tests that look inside a sound.
+// The record behind a handle once it is ready to play, or nullptr when the handle is bad or the
+// sound failed. Waits for a background decode. Call without the device lock.
 SoundRecord* FindSound(int handle);
 
 }  // namespace kitcore

@@ -49,7 +49,7 @@ bool ReadFormat(const std::uint8_t* p, std::size_t size, Format& f) {
   return true;
 }
 
-void DecodePcm(const Format& f, const std::uint8_t* d, std::size_t size, std::vector<std::int16_t>& out) {
+void DecodePcm(const Format& f, const std::uint8_t* d, std::size_t size, SampleBuffer& out) {
   const std::size_t bytes = static_cast<std::size_t>(f.bits / 8);
   const std::size_t count = size / f.blockAlign * f.channels;
   out.resize(count);
@@ -83,7 +83,7 @@ struct ImaState {
 
 // Each block starts with one header per channel (the first sample and the step index), then the
 // channels take turns with four bytes (eight samples) at a time, low nibble first.
-bool DecodeIma(const Format& f, const std::uint8_t* d, std::size_t size, std::vector<std::int16_t>& out,
+bool DecodeIma(const Format& f, const std::uint8_t* d, std::size_t size, SampleBuffer& out,
                std::string& reason) {
   const int ch = f.channels;
   const std::size_t align = f.blockAlign;
@@ -141,7 +141,7 @@ struct MsState {
 
 // Each block starts with the predictor, step and two history samples of every channel, the older
 // sample first in the output; then the nibbles, high nibble first, channels taking turns.
-bool DecodeMsAdpcm(const Format& f, const std::uint8_t* d, std::size_t size, std::vector<std::int16_t>& out,
+bool DecodeMsAdpcm(const Format& f, const std::uint8_t* d, std::size_t size, SampleBuffer& out,
                    std::string& reason) {
   const int ch = f.channels;
   const std::size_t header = 7 * ch;

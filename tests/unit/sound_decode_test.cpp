@@ -26,7 +26,9 @@ std::vector<std::int16_t> Sine(std::size_t frames, int channels, int rate, doubl
 }
 
 // Signal to noise ratio in decibels of a decoded copy against the original.
-double Snr(const std::vector<std::int16_t>& original, const std::vector<std::int16_t>& decoded) {
+std::vector<std::int16_t> Plain(const kitcore::SampleBuffer& b) { return {b.begin(), b.end()}; }
+
+double Snr(const std::vector<std::int16_t>& original, const kitcore::SampleBuffer& decoded) {
   double signal = 0, noise = 0;
   for (std::size_t i = 0; i < original.size(); ++i) {
     signal += double(original[i]) * original[i];
@@ -59,7 +61,7 @@ TEST(WavReader, SkipsOtherChunksIncludingOddSizedOnes) {
   const std::string list = "LIST" + Le32(5) + "INFOx" + std::string(1, '\0');  // odd size, padded
   DecodedSound out;
   ASSERT_TRUE(Decode(MakeWavFile(f, PcmBytes(samples, 16), -1, list), out));
-  EXPECT_EQ(out.samples, samples);
+  EXPECT_EQ(Plain(out.samples), samples);
 }
 
 TEST(WavReader, ImaAdpcmKnownBlock) {
@@ -83,7 +85,7 @@ TEST(WavReader, MsAdpcmKnownBlock) {
   const std::string block = std::string(1, '\0') + Le16(16) + Le16(100) + Le16(50) + std::string(1, '\x1F');
   DecodedSound out;
   ASSERT_TRUE(Decode(MakeWavFile(f, block), out));
-  EXPECT_EQ(out.samples, (std::vector<std::int16_t>{50, 100, 116, 100}));
+  EXPECT_EQ(Plain(out.samples), (std::vector<std::int16_t>{50, 100, 116, 100}));
 }
 
 TEST(WavReader, AdpcmRoundTripsKeepTheSignalAndTheFrameCount) {
@@ -171,7 +173,7 @@ TEST(RateConversion, DoublingInterpolatesBetweenSamples) {
   in.channels = 2;
   in.samples = {0, 100, 1000, -100, 2000, 300};
   const auto out = kitcore::ConvertForMixer(in, 44100);
-  EXPECT_EQ(out, (std::vector<std::int16_t>{0, 100, 500, 0, 1000, -100, 1500, 100, 2000, 300, 2000, 300}));
+  EXPECT_EQ(Plain(out), (std::vector<std::int16_t>{0, 100, 500, 0, 1000, -100, 1500, 100, 2000, 300, 2000, 300}));
 }
 
 }  // namespace

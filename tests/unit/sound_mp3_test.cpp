@@ -122,4 +122,37 @@ TEST_F(Mp3Playback, ALoopedTrackWrapsSeamlessly) {
   EXPECT_LE(seam, steepest * 3 / 2);
 }
 
+TEST_F(Mp3Playback, TracksDecodedAfterTheirLoadComeOutWholeInAnyOrderOfUse) {
+  // Loads return before the music is decoded; whichever track is used first is decoded first.
+  const std::size_t lengths[] = {30000, 4410, 22050, 44100, 12345};
+  std::vector<int> tracks;
+  for (std::size_t i = 0; i < std::size(lengths); ++i) {
+    const std::string name = "t" + std::to_string(i) + ".mp3";
+    WriteFileBytes(name, EncodeMp3(Tone(lengths[i], 1, 44100), 1, 44100));
+    tracks.push_back(LoadSound(name.c_str(), 3, -1));
+    ASSERT_GT(tracks.back(), 0);
+  }
+  for (int i : {4, 0, 2, 1, 3}) {
+    ASSERT_EQ(PlaySound(tracks[i], 3, 1), 0);
+    EXPECT_EQ(kitcore::FindSound(tracks[i])->samples.size(), lengths[i] * 2) << i;
+  }
+  EXPECT_EQ(SetSoundVolume(128, tracks[1]), 0);
+  EXPECT_EQ(IsSoundPlaying(tracks[3]), 1);
+}
+
+TEST_F(Mp3Playback, EndingTheKitWhileTracksWaitToBeDecodedIsSafe) {
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "t" + std::to_string(i) + ".mp3";
+    WriteFileBytes(name, EncodeMp3(Tone(44100, 2, 44100), 2, 44100));
+    ASSERT_GT(LoadSound(name.c_str(), 3, -1), 0);
+  }
+  EndKit();
+  EXPECT_EQ(PlaySound(1, 1, 1), -1);
+  headless::Install(headless::Script{});
+  ASSERT_EQ(StartKit(), 0);
+  const int again = LoadSound("t0.mp3", 3, -1);
+  EXPECT_EQ(again, 1);
+  EXPECT_EQ(kitcore::FindSound(again)->samples.size(), 44100u * 2);
+}
+
 }  // namespace

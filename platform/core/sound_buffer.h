@@ -1,0 +1,42 @@
+// Storage for decoded samples. Large buffers are mapped with all their pages filled in at once:
+// on some virtual machines touching fresh memory page by page costs more than decoding the music.
+#pragma once
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace kitcore {
+
+template <class T>
+struct PrefaultAllocator {
+  using value_type = T;
+  static constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
+
+  PrefaultAllocator() = default;
+  template <class U>
+  PrefaultAllocator(const PrefaultAllocator<U>&) {}
+
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kMappedBytes) return static_cast<T*>(::operator new(bytes));
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kMappedBytes) ::operator delete(p);
+    else munmap(p, bytes);
+  }
+  template <class U>
+  bool operator==(const PrefaultAllocator<U>&) const {
+    return true;
+  }
+};
+
+using SampleBuffer = std::vector<std::int16_t, PrefaultAllocator<std::int16_t>>;
+
+}  // namespace kitcore
