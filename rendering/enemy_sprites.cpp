@@ -1,4 +1,358 @@
-// Placeholder until the enemy sprites land.
 #include "rendering/enemy_sprites.h"
 
-void DrawEnemies() {}
+#include <iterator>
+
+#include "platform/draw.h"
+#include "rendering/camera.h"
+#include "shell/assets.h"
+#include "simulation/enemies.h"
+#include "simulation/player.h"
+#include "simulation/stage_map.h"
+
+namespace {
+
+// Spin steps per frame: pi/10 and pi/20 as floats hold them.
+constexpr double kFastSpin = 0.3141592741012573;
+constexpr double kSlowSpin = 0.15707963705062866;
+
+// Enemy picture numbers.
+enum : int {
+  kFuzzball = 0,
+  kFairyWing1 = 1,
+  kFairyWing2 = 2,
+  kFairyStand = 3,
+  kFairyAttack1 = 4,
+  kFairyAttack2 = 5,
+  kFairyStand2 = 6,
+  kWalkerStand = 7,
+  kWalkerStand2 = 8,
+  kWalkerJump = 9,
+  kBigWing1 = 10,
+  kBigWing2 = 11,
+  kBigStand = 12,
+  kBigStand2 = 13,
+  kBigAttack1 = 14,
+  kBigAttack2 = 15,
+  kBucketWait1 = 16,
+  kBucketWait2 = 17,
+  kBucketWait3 = 18,
+  kBucketFalling = 19,
+  kBucketStanding1 = 20,
+  kBucketStanding2 = 21,
+  kBucketRun1 = 22,
+  kBucketRun2 = 23,
+  kBucketRun3 = 24,
+  kBucketStanding3 = 25,
+  kBucketStanding4 = 26,
+  kWindmill = 40,
+  kFuzzball2 = 41,
+  kDasherStand = 57,
+  kDasherDash = 58,
+  kDasherJump = 59,
+  kDasherLanding = 60,
+  kBig2Stand = 66,
+  kBig2Stand2 = 67,
+  kBig2Attack1 = 68,
+  kBig2Attack2 = 69,
+  kBird1 = 80,
+  kBird2 = 81,
+  kBirdSwoop = 82,
+  kStar1 = 83,
+  kStar2 = 84,
+  kNoPicture = -1,
+};
+
+struct FlowerLook {
+  int stand1, stand2, stand3, shot1, shot2;
+};
+constexpr FlowerLook kFlowerLook{27, 28, 29, 30, 31};
+constexpr FlowerLook kFlower2Look{61, 62, 63, 64, 65};
+
+using world::player;
+
+const EnemyRecord* Slot(int index) { return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr; }
+
+const ImageRecord* Picture(int n) {
+  return n >= 0 && n < static_cast<int>(std::size(enemyImages)) ? &enemyImages[n] : nullptr;
+}
+int PictureWidth(int n) { return Picture(n) ? Picture(n)->width : 0; }
+int PictureHeight(int n) { return Picture(n) ? Picture(n)->height : 0; }
+
+// The stored pictures face right.
+bool MirroredTowardHeroine(const EnemyRecord& e) { return !(player.x > e.x); }
+bool MirroredByCentres(const EnemyRecord& e) { return !(player.x + player.width / 2 > EnemyCentreX(e)); }
+bool MirroredByVx(const EnemyRecord& e) { return !(e.vx > 0); }
+
+void Draw(int left, int top, int n, bool mirrored) {
+  const ImageRecord* picture = Picture(n);
+  if (!picture) return;
+  if (mirrored)
+    DrawImageMirrored(left, top, picture->handle, 1);
+  else
+    DrawImage(left, top, picture->handle, 1);
+}
+
+int CentredLeft(const EnemyRecord& e, int n) { return TruncToInt(e.x + e.width / 2 - PictureWidth(n) / 2 - cameraX); }
+int CentredTop(const EnemyRecord& e, int n) { return TruncToInt(e.y + e.height / 2 - PictureHeight(n) / 2 - cameraY); }
+int AlignedTop(const EnemyRecord& e) { return TruncToInt(e.y - cameraY); }
+
+void DrawCentred(const EnemyRecord& e, int n, bool mirrored) { Draw(CentredLeft(e, n), CentredTop(e, n), n, mirrored); }
+void DrawTopAligned(const EnemyRecord& e, int n, bool mirrored) { Draw(CentredLeft(e, n), AlignedTop(e), n, mirrored); }
+void DrawSpinning(const EnemyRecord& e, int n, double angle) {
+  const ImageRecord* picture = Picture(n);
+  if (!picture) return;
+  DrawImageRotated(TruncToInt(e.x + e.width / 2 - cameraX), TruncToInt(e.y + e.height / 2 - cameraY), 1.0, angle,
+                   picture->handle, 1, 0);
+}
+
+// Wings behind, body in front, both the same way round.
+void DrawFairy(const EnemyRecord& e, int wings, int body, bool mirrored) {
+  DrawCentred(e, wings, mirrored);
+  DrawCentred(e, body, mirrored);
+}
+
+int SwitchEvery(int timer, int period, int first, int second) { return timer % period < period / 2 ? first : second; }
+
+// Spins fast while it charges, slowly otherwise.
+void DrawCharger(int index, int picture) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  BeginEnemyLook(*e);
+  DrawSpinning(*e, picture, e->state == 1 ? e->stateTimer * kFastSpin : e->animTimer * kSlowSpin);
+  EndEnemyLook();
+}
+
+// The shot frames from halfway through the aim; a dead flower keeps them too.
+void DrawFlowerKind(int index, const FlowerLook& look) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  BeginEnemyLook(*e);
+  int n;
+  if (e->state == 1 && e->stateTimer > 30)
+    n = e->stateTimer < 60 ? look.shot1 : look.shot2;
+  else if (e->animTimer < 10)
+    n = look.stand1;
+  else if (e->animTimer < 20)
+    n = look.stand2;
+  else if (e->animTimer < 30)
+    n = look.stand3;
+  else
+    n = look.stand2;
+  DrawTopAligned(*e, n, MirroredTowardHeroine(*e));
+  EndEnemyLook();
+}
+
+// One 20-frame stride; the fourth step is the second drawn the other way round.
+struct RunFrame {
+  int picture;
+  bool mirrored;
+};
+RunFrame BucketRunFrame(int stateTimer) {
+  if (stateTimer < 5) return {kBucketRun1, false};
+  if (stateTimer < 10) return {kBucketRun2, false};
+  if (stateTimer < 15) return {kBucketRun3, false};
+  if (stateTimer < 20) return {kBucketRun2, true};
+  return {kNoPicture, false};
+}
+
+}  // namespace
+
+int DeathFadeAlpha(int hurtTimer) { return TruncToInt((20 - hurtTimer) / 20.0 * 255.0); }
+
+void BeginEnemyLook(const EnemyRecord& e) {
+  if (e.hurt == 1) SetBlendMode(2, 255);
+  if (e.dead == 1) SetBlendMode(1, DeathFadeAlpha(e.hurtTimer));
+}
+
+void EndEnemyLook() { SetBlendMode(0, 0); }
+
+void DrawEnemies() {
+  const int count = enemyCount < kEnemySlots ? enemyCount : kEnemySlots;
+  for (int i = 0; i < count; ++i) {
+    const EnemyRecord& e = world::enemies[i];
+    if (e.active != 1) continue;
+    switch (static_cast<EnemyKind>(e.kind)) {
+      case EnemyKind::Fuzzball: DrawFuzzball(i); break;
+      case EnemyKind::FlyingFairy: DrawFlyingFairy(i); break;
+      case EnemyKind::WalkingFairy: DrawWalkingFairy(i); break;
+      case EnemyKind::BigFairy: DrawBigFairy(i); break;
+      case EnemyKind::BucketEnemy: DrawBucketEnemy(i); break;
+      case EnemyKind::Flower: DrawFlower(i); break;
+      case EnemyKind::Windmill:
+      case EnemyKind::Windmill2: DrawWindmill(i); break;
+      case EnemyKind::Fuzzball2: DrawFuzzball2(i); break;
+      case EnemyKind::DashingFairy: DrawDashingFairy(i); break;
+      case EnemyKind::Flower2: DrawFlower2(i); break;
+      case EnemyKind::BigFairy2: DrawBigFairy2(i); break;
+      case EnemyKind::Bird: DrawBird(i); break;
+      case EnemyKind::Star: DrawStar(i); break;
+      // The bosses' sprites have files of their own.
+      case EnemyKind::Hoarel:
+      case EnemyKind::Vesko:
+      case EnemyKind::Dralune:
+      case EnemyKind::Pyrrin:
+      default: break;
+    }
+  }
+}
+
+void DrawFuzzball(int index) { DrawCharger(index, kFuzzball); }
+
+void DrawFuzzball2(int index) { DrawCharger(index, kFuzzball2); }
+
+// Slow while it drifts, fast while it stops to fire.
+void DrawWindmill(int index) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  BeginEnemyLook(*e);
+  DrawSpinning(*e, kWindmill, e->state == 1 ? e->animTimer * kSlowSpin : e->stateTimer * kFastSpin);
+  EndEnemyLook();
+}
+
+void DrawFlyingFairy(int index) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  BeginEnemyLook(*e);
+  const bool attacking = e->state == 1 && e->dead != 1;
+  int body;
+  if (attacking && e->stateTimer < 60)
+    body = kFairyAttack1;
+  else if (attacking && e->stateTimer < 140)
+    body = kFairyAttack2;
+  else
+    body = SwitchEvery(e->animTimer, 60, kFairyStand, kFairyStand2);
+  DrawFairy(*e, SwitchEvery(e->animTimer, 30, kFairyWing1, kFairyWing2), body, MirroredTowardHeroine(*e));
+  EndEnemyLook();
+}
+
+void DrawWalkingFairy(int index) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  BeginEnemyLook(*e);
+  const int body =
+      e->state == 1 && e->dead != 1 ? kWalkerJump : SwitchEvery(e->animTimer, 40, kWalkerStand, kWalkerStand2);
+  DrawFairy(*e, SwitchEvery(e->animTimer, 60, kFairyWing1, kFairyWing2), body, MirroredByVx(*e));
+  EndEnemyLook();
+}
+
+void DrawBigFairy(int index) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  BeginEnemyLook(*e);
+  const bool mirrored = MirroredTowardHeroine(*e);
+  // Facing left it holds the wind-up ten frames longer than facing right.
+  const int windUp = mirrored ? 40 : 30;
+  const int release = mirrored ? 150 : 60;
+  const bool attacking = e->state == 1 && e->dead != 1;
+  int body;
+  if (attacking && e->stateTimer < windUp)
+    body = kBigAttack1;
+  else if (attacking && e->stateTimer < release)
+    body = kBigAttack2;
+  else
+    body = SwitchEvery(e->animTimer, 60, kBigStand, kBigStand2);
+  DrawFairy(*e, SwitchEvery(e->animTimer, 30, kBigWing1, kBigWing2), body, mirrored);
+  EndEnemyLook();
+}
+
+void DrawBigFairy2(int index) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  BeginEnemyLook(*e);
+  const bool attacking = e->state == 1 && e->dead != 1;
+  int body;
+  if (attacking && e->stateTimer < 60)
+    body = kBig2Attack1;
+  else if (attacking && e->stateTimer < 150)
+    body = kBig2Attack2;
+  else
+    body = SwitchEvery(e->animTimer, 60, kBig2Stand, kBig2Stand2);
+  DrawFairy(*e, SwitchEvery(e->animTimer, 30, kBigWing1, kBigWing2), body, MirroredTowardHeroine(*e));
+  EndEnemyLook();
+}
+
+void DrawBucketEnemy(int index) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  const bool running = e->state == 3 || e->state == 4;
+  const RunFrame run = running ? BucketRunFrame(e->stateTimer) : RunFrame{kNoPicture, false};
+
+  // Two fading copies trail the runner; they stay plain even while it flashes.
+  if (e->dead != 1) {
+    const int sx = CentredLeft(*e, run.picture);
+    const int top = CentredTop(*e, run.picture);
+    SetBlendMode(1, 64);
+    if (running) Draw(TruncToInt(sx - 2 * e->vx), top, run.picture, run.mirrored);
+    SetBlendMode(0, 0);
+    SetBlendMode(1, 128);
+    if (running) Draw(TruncToInt(sx - e->vx), top, run.picture, run.mirrored);
+    SetBlendMode(0, 0);
+  }
+
+  BeginEnemyLook(*e);
+  if (e->state == 1 && e->dead != 1) {
+    DrawCentred(*e, kBucketFalling, false);
+  } else if (e->state == 2) {
+    const int t = e->stateTimer;
+    const int n = t < 5    ? kBucketStanding1
+                  : t < 10 ? kBucketStanding2
+                  : t < 15 ? kBucketStanding3
+                  : t < 20 ? kBucketStanding4
+                           : kNoPicture;
+    DrawCentred(*e, n, false);
+  } else if (running) {
+    DrawCentred(*e, run.picture, run.mirrored);
+  } else {
+    const int t = e->animTimer % 80;
+    DrawCentred(*e, t < 20 ? kBucketWait1 : t < 40 ? kBucketWait2 : t < 60 ? kBucketWait1 : kBucketWait3, false);
+  }
+  EndEnemyLook();
+}
+
+void DrawFlower(int index) { DrawFlowerKind(index, kFlowerLook); }
+
+void DrawFlower2(int index) { DrawFlowerKind(index, kFlower2Look); }
+
+// The picture stands 20 pixels above the box.
+void DrawDashingFairy(int index) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  BeginEnemyLook(*e);
+  int n = kNoPicture;
+  bool mirrored = MirroredByVx(*e);
+  switch (e->state) {
+    case 0:
+      n = kDasherStand;
+      mirrored = MirroredByCentres(*e);
+      break;
+    case 1: n = kDasherDash; break;
+    case 2: n = kDasherJump; break;
+    case 3: n = kDasherLanding; break;
+    default: break;
+  }
+  if (n != kNoPicture) Draw(CentredLeft(*e, n), TruncToInt(e->y - cameraY - 20), n, mirrored);
+  EndEnemyLook();
+}
+
+void DrawBird(int index) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  BeginEnemyLook(*e);
+  int n;
+  if (e->state == 1 && e->stateTimer >= 60)
+    n = kBirdSwoop;
+  else if (e->state == 1)
+    n = SwitchEvery(e->animTimer, 4, kBird1, kBird2);
+  else
+    n = SwitchEvery(e->animTimer, 8, kBird1, kBird2);
+  DrawTopAligned(*e, n, false);
+  EndEnemyLook();
+}
+
+void DrawStar(int index) {
+  const EnemyRecord* e = Slot(index);
+  if (!e) return;
+  BeginEnemyLook(*e);
+  DrawTopAligned(*e, SwitchEvery(e->animTimer, 8, kStar1, kStar2), false);
+  EndEnemyLook();
+}

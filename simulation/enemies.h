@@ -24,6 +24,8 @@ enum class EnemyKind : std::int32_t {
   Pyrrin = 17,
 };
 
+inline constexpr int kEnemyKindCount = 18;
+
 struct EnemyRecord {
   double x;  // left edge
   double y;  // top edge
@@ -51,7 +53,26 @@ extern EnemyRecord enemies[kEnemySlots];
 }
 extern std::int32_t enemyCount;
 
+inline bool EnemyIs(const EnemyRecord& e, EnemyKind kind) { return e.kind == static_cast<std::int32_t>(kind); }
+// The box centre with integer halves, as every rule that aims, faces or drops from an enemy uses.
+inline double EnemyCentreX(const EnemyRecord& e) { return e.x + e.width / 2; }
+inline double EnemyCentreY(const EnemyRecord& e) { return e.y + e.height / 2; }
+
+// A whole record for an enemy of kind standing in tile cell (column, row): its bottom edge on the
+// cell's bottom edge, inactive, and dead already when it lies left of the heroine. A kind outside
+// the table gives a cleared slot.
+EnemyRecord BuildEnemyRecord(EnemyKind kind, int column, int row);
+
 // Clears the table and fills it for the current scene (after the heroine is placed).
 void SetUpStageEnemies();
+// Each sets enemyCount to its list's length and builds the slots in list order.
+void SpawnListStage1();
+void SpawnListStage2();
+void SpawnListStage3();
+void SpawnListStage4();
+
 // Runs the behaviour of every active, living enemy.
 void UpdateEnemies();
+
+// Clears every slot and enemyCount (tests).
+void ResetEnemies();

@@ -2,4 +2,6 @@
 
 ShotRecord enemyShots[kEnemyShotSlots];
 
+void SpawnEnemyShot(ShotKind, std::int32_t, double, double, double) {}
+
 void UpdateEnemyShots() {}

@@ -40,5 +40,11 @@ inline constexpr int kEnemyShotSlots = 1000;
 
 extern ShotRecord enemyShots[kEnemyShotSlots];
 
+// Fires a shot: the kind decides its size, its motion and what the parameter means (a speed, a
+// direction in radians, a start angle in degrees, a spacing mode or a drift factor). The point is
+// the box's top-left corner for some kinds and its centre for others. Into a full pool nothing
+// is made.
+void SpawnEnemyShot(ShotKind kind, std::int32_t damage, double x, double y, double parameter);
+
 // Moves, ages and culls every active enemy shot.
 void UpdateEnemyShots();

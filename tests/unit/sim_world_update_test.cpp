@@ -23,7 +23,8 @@ std::vector<WorldStep> TraceOneFrame(StagePhase phase, bool timeStopped) {
   LoadFixtureMap({"          ", "          ", "          ", "          ", "##########"});
   PlaceHeroineOnFloor(60, 64);
   enemyCount = 3;
-  world::enemies[1].active = 1;  // only the active one is checked
+  world::enemies[1].active = 1;  // only the one in play is checked
+  world::enemies[0].dead = world::enemies[2].dead = 1;  // the activation keeps these out
   player.timeStopActive = timeStopped ? 1 : 0;
   SetPhase(phase);
   trace.clear();
@@ -106,7 +107,9 @@ TEST(WorldUpdate, EnemyHurtFlagClearsAfterFiveFramesEvenInTimeStop) {
   auto& asleep = world::enemies[2];
   hit.active = killed.active = 1;
   hit.hurt = killed.hurt = asleep.hurt = 1;
+  hit.hp = asleep.hp = 10;  // alive: a living enemy at 0 would be killed
   killed.dead = 1;
+  asleep.x = 5000;  // far beyond the camera's windows
   for (int frame = 1; frame <= 5; ++frame) {
     StepWorld();
     EXPECT_EQ(hit.hurtTimer, frame);
@@ -114,8 +117,8 @@ TEST(WorldUpdate, EnemyHurtFlagClearsAfterFiveFramesEvenInTimeStop) {
   }
   StepWorld();
   EXPECT_EQ(hit.hurtTimer, 5);  // no longer hurt: the timer stops
-  EXPECT_EQ(killed.hurt, 1);
-  EXPECT_EQ(killed.hurtTimer, 6);
+  EXPECT_EQ(killed.hurt, 1);  // never cleared on a dead enemy, which left play at once
+  EXPECT_EQ(killed.active, 0);
   EXPECT_EQ(asleep.hurt, 1);  // inactive: untouched until activated again
   EXPECT_EQ(asleep.hurtTimer, 0);
 }
