@@ -2,5 +2,5 @@
 #pragma once
 
 // Runs until the player resumes (scene unchanged), goes back to the title (scene Title) or
-// restarts the run (scene Restart).
+// restarts the run (scene Restart). The world does not move while it is open.
 void RunPauseMenu();
