@@ -6,6 +6,7 @@
 #include "platform/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
+#include "rendering/particles.h"
 #include "shell/assets.h"
 #include "simulation/sound_events.h"
 #include "tests/support/world_harness.h"
@@ -30,6 +31,7 @@ BundledGame::~BundledGame() { EndKit(); }
 
 void ResetForScene() {
   ResetWorld(1);
+  ResetAmbientParticles();
   SetSoundEffectObserver(nullptr);
   kitcore::ResetDrawState();
   headless::ClearSoundLog();
