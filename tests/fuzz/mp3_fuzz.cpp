@@ -7,6 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kitcore::DecodedSound sound;
   std::string reason;
+  // The quick check a load makes, then the whole decode that follows it.
+  kitcore::DecodeMp3(data, size, sound, reason, 11025);
   if (kitcore::DecodeMp3(data, size, sound, reason) &&
       kitcore::ConvertedFrames(sound.frames(), sound.rate, 44100) < (1u << 22))
     kitcore::ConvertForMixer(sound, 44100);
