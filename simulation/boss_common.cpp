@@ -1,0 +1,66 @@
+#include "simulation/boss_common.h"
+
+#include <cmath>
+
+#include "simulation/object_probes.h"
+#include "simulation/player.h"
+#include "simulation/sound_events.h"
+#include "simulation/stage1_boss.h"
+#include "simulation/stage_setup.h"
+
+EnemyRecord* BossSlot(int index) {
+  return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr;
+}
+
+bool BossFightInPlay() { return PhaseIs(StagePhase::Playing); }
+
+void CountBossIdle(EnemyRecord& boss) {
+  if (BossFightInPlay()) ++boss.stateTimer;
+}
+
+double HeroineCentreXForBoss() { return world::player.x + world::player.width / 2; }
+
+bool HeroineRightOfBoss(const EnemyRecord& boss) { return HeroineCentreXForBoss() > EnemyCentreX(boss); }
+
+void AdvanceBossAnimTimer(EnemyRecord& boss) {
+  if (boss.animTimer >= 24)
+    boss.animTimer = 0;
+  else
+    ++boss.animTimer;
+}
+
+void LandBoss(int index, int endValue) {
+  EnemyRecord* boss = BossSlot(index);
+  if (!boss) return;
+  PlaySoundEffect(boss_sound::kLand);
+  boss->y = std::trunc(boss->y);
+  if (boss->vy != 0) DropEnemyToFloor(index);
+  boss->vy = 0;
+  boss->stateTimer = endValue;
+}
+
+bool BossJumpFall(int index, double gravity, int endValue) {
+  EnemyRecord* boss = BossSlot(index);
+  if (!boss) return false;
+  if (ProbeFloorForObject(EnemyCentreX(*boss), boss->y + boss->height, boss->vy) == 0) {
+    boss->y += boss->vy;
+    boss->vy += gravity;
+    return false;
+  }
+  LandBoss(index, endValue);
+  return true;
+}
+
+bool BossJumpStep(int index, double gravity, int endValue) {
+  EnemyRecord* boss = BossSlot(index);
+  if (!boss) return false;
+  const double probeX = boss->vx > 0 ? boss->x + boss->width : boss->x;
+  if (ProbeWallForObject(probeX, boss->y + boss->height, boss->vx) == 0) boss->x += boss->vx;
+  return BossJumpFall(index, gravity, endValue);
+}
+
+void ResetBossPicks() {
+  bossLastPick = 0;
+  bossPreviousPick = 0;
+  bossSequenceCounter = 0;
+}

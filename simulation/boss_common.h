@@ -1,0 +1,51 @@
+// What every boss shares: the slot it lives in, the idle that counts only in play, the heroine's
+// side, the animation cycle of the first two bosses, and the jump step.
+#pragma once
+#include "simulation/enemies.h"
+
+// Sound effects the bosses play, by their index in soundEffects.
+namespace boss_sound {
+inline constexpr int kLand = 1;
+inline constexpr int kShot = 11;
+inline constexpr int kShot2 = 12;
+inline constexpr int kBeam = 14;
+inline constexpr int kIce = 15;
+inline constexpr int kJump2 = 16;
+inline constexpr int kGekiha2 = 17;
+inline constexpr int kBakuha = 18;
+inline constexpr int kYokan = 19;
+inline constexpr int kJet = 20;
+}  // namespace boss_sound
+
+// The state a boss's jump ends in when a state names no other.
+inline constexpr int kBossJumpEnd = 150;
+
+// The record in slot index, or nullptr for an index outside the table.
+EnemyRecord* BossSlot(int index);
+
+// The fight is in play (phase 1): the idle counts and several attacks may end.
+bool BossFightInPlay();
+// The idle's count: one more frame, only while the fight is in play. Entrance, death fade and
+// the time after a defeat leave the boss idle and starting nothing.
+void CountBossIdle(EnemyRecord& boss);
+
+// Her box centre x, with the integer half.
+double HeroineCentreXForBoss();
+// Her centre lies strictly right of the boss's; level counts as left.
+bool HeroineRightOfBoss(const EnemyRecord& boss);
+
+// The first two bosses' animation counter, at the end of every update: 0, 1, ..., 24, 0.
+void AdvanceBossAnimTimer(EnemyRecord& boss);
+
+// A landing: the thud, y truncated, lowered onto the floor when still moving, vy 0, and the
+// state's timer set to endValue so the state ends.
+void LandBoss(int index, int endValue = kBossJumpEnd);
+// The vertical half of a jump frame: the floor probe under the centre; free, it moves by vy and
+// gains gravity; on floor it lands. True in the frame of a landing.
+bool BossJumpFall(int index, double gravity, int endValue = kBossJumpEnd);
+// One frame of a jump: the wall probe along the row under the feet (x moves only while clear),
+// then BossJumpFall. True in the frame of a landing.
+bool BossJumpStep(int index, double gravity, int endValue = kBossJumpEnd);
+
+// The three attack-pick globals back to 0, as every scene entry has them (tests).
+void ResetBossPicks();
