@@ -106,7 +106,7 @@ TEST_F(StageScene, IntroLastsNinetyOneFramesAndStartsTheMusicOnItsFirst) {
   const int track = musicTracks[0];
   std::vector<int> phases;
   int playsSeenAtFirstPresent = -1;
-  std::vector<int> blackAbove, blackBand, whiteInBand;
+  std::vector<int> blackAbove, blackBand, whiteInBand, textPixels;
   std::vector<long long> lightAbove;
   Play({.frames = 100, .keys = {}, .onPresent = [&](int frame) {
           phases.push_back(stagePhase);
@@ -114,8 +114,13 @@ TEST_F(StageScene, IntroLastsNinetyOneFramesAndStartsTheMusicOnItsFirst) {
           blackAbove.push_back(BlackPixels(0, 112));
           lightAbove.push_back(Brightness(0, 112));
           blackBand.push_back(BlackPixels(112, 128));
+          // The banner's text: white where the first frame's band was white (falling snow is white
+          // too, and may cross the band later).
+          if (frame == 1)
+            for (int i = 112 * 320; i < 128 * 320; ++i)
+              if (headless::Picture()[i] == 0xFFFFFFFFu) textPixels.push_back(i);
           int white = 0;
-          for (int i = 112 * 320; i < 128 * 320; ++i) white += headless::Picture()[i] == 0xFFFFFFFFu;
+          for (int i : textPixels) white += headless::Picture()[i] == 0xFFFFFFFFu;
           whiteInBand.push_back(white);
         }});
   ASSERT_EQ(phases.size(), 100u);
@@ -135,7 +140,7 @@ TEST_F(StageScene, IntroLastsNinetyOneFramesAndStartsTheMusicOnItsFirst) {
   EXPECT_EQ(blackAbove[45], 0) << "no cover at i = 45";
   EXPECT_EQ(blackBand[45] + whiteInBand[45], 320 * 16) << "banner still opaque at i = 45";
   EXPECT_LT(blackBand[90], 320 * 16 / 2) << "banner gone at i = 90";
-  EXPECT_EQ(whiteInBand[90], 0);
+  EXPECT_LE(whiteInBand[90], 3) << "at most a snowflake or two on the text's place";
   const auto log = LogOf(track);
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[0].event, Event::Play);
