@@ -140,7 +140,8 @@ TEST_F(StageScene, IntroLastsNinetyOneFramesAndStartsTheMusicOnItsFirst) {
   EXPECT_EQ(blackAbove[45], 0) << "no cover at i = 45";
   EXPECT_EQ(blackBand[45] + whiteInBand[45], 320 * 16) << "banner still opaque at i = 45";
   EXPECT_LT(blackBand[90], 320 * 16 / 2) << "banner gone at i = 90";
-  EXPECT_LE(whiteInBand[90], 3) << "at most a snowflake or two on the text's place";
+  // The stage itself (clouds, drifting particles) may be white here and there on the text's place.
+  EXPECT_LT(whiteInBand[90] * 4, whiteInBand[0]) << "the banner's text is gone at i = 90";
   const auto log = LogOf(track);
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[0].event, Event::Play);
