@@ -36,15 +36,24 @@ enum class ShotKind : std::int32_t {
   Snowflake = 28,
 };
 
+inline constexpr int kShotKindCount = 29;
 inline constexpr int kEnemyShotSlots = 1000;
 
 extern ShotRecord enemyShots[kEnemyShotSlots];
+
+inline bool ShotIs(const ShotRecord& shot, ShotKind kind) {
+  return shot.kind == static_cast<std::int32_t>(kind);
+}
 
 // Fires a shot: the kind decides its size, its motion and what the parameter means (a speed, a
 // direction in radians, a start angle in degrees, a spacing mode or a drift factor). The point is
 // the box's top-left corner for some kinds and its centre for others. Into a full pool nothing
 // is made.
 void SpawnEnemyShot(ShotKind kind, std::int32_t damage, double x, double y, double parameter);
+
+// The first free entry, zeroed, for a behaviour that writes a shot's fields itself (it must set
+// active); nullptr when all entries hold shots.
+ShotRecord* TakeFreeEnemyShot();
 
 // Moves, ages and culls every active enemy shot.
 void UpdateEnemyShots();
