@@ -1,5 +1,7 @@
 // Checks a data folder's eight maps with the game's own parser, grid build and world update:
-// each file fills exactly its map, and at every start point the heroine stands on a floor,
+// each file fills exactly its map; the level checklist (floors under walkers and dashers, clear
+// lift bands, the arena floor, the goal reachable from every start by the heroine's jumps) holds
+// on the tile codes the game read; and at every start point the heroine stands on a floor,
 // clear of rock (or lands on one a short drop below), and stays there through two seconds of play
 // with no key held.
 // Usage: map_check [folder holding dat/]   Exit code: 0 when every map passes.
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "maps.h"
 #include "shell/input.h"
 #include "shell/run_game.h"
 #include "simulation/player.h"
@@ -41,7 +44,7 @@ void Fail(const MapCase& m, const std::string& what) {
 
 // Every cell of the map written by the file, nothing beyond it but the empty field after a
 // final line feed.
-void CheckFileFillsTheMap(const MapCase& m) {
+bool CheckFileFillsTheMap(const MapCase& m) {
   for (auto& row : TileCodes)
     for (auto& code : row) code = kUnwritten;
   LoadStageCsv();
@@ -55,6 +58,45 @@ void CheckFileFillsTheMap(const MapCase& m) {
     }
   if (missing) Fail(m, std::to_string(missing) + " cells of the map are not in the file");
   if (extra) Fail(m, std::to_string(extra) + " cells lie beyond the map's size");
+  return missing == 0 && extra == 0;
+}
+
+int StageNumber(SceneId scene) {
+  switch (scene) {
+    case SceneId::Stage1: case SceneId::Stage1Boss: return 1;
+    case SceneId::Stage2: case SceneId::Stage2Boss: return 2;
+    case SceneId::Stage3: case SceneId::Stage3Boss: return 3;
+    default: return 4;
+  }
+}
+
+// The checklist reads tile classes from the generator's table; it must be the game's own.
+void CheckClassesAgree(const MapCase& m) {
+  for (int code = -1; code <= 256; ++code) {
+    const CellKind game = TileClass(static_cast<int>(m.scene), code);
+    const datagen::Cell table = datagen::ClassOf(StageNumber(m.scene), code);
+    const bool same = (game == CellKind::Solid && table == datagen::Cell::Solid) ||
+                      (game == CellKind::Platform && table == datagen::Cell::Platform) ||
+                      (game == CellKind::Empty && table == datagen::Cell::Empty);
+    if (!same) Fail(m, "the checklist's class of code " + std::to_string(code) + " differs from the game's");
+  }
+}
+
+// The level checklist, on the codes the game's own parse stored.
+void CheckLevelRules(const MapCase& m) {
+  const std::string path = StageCsvPath(static_cast<int>(m.scene));
+  for (const datagen::StageInfo& info : datagen::AllStages()) {
+    if (info.file != path) continue;
+    datagen::TileMap codes(m.rows, std::vector<int>(m.columns));
+    for (int r = 0; r < m.rows; ++r)
+      for (int c = 0; c < m.columns; ++c) codes[r][c] = TileCodes[r][c];
+    for (std::string problem : datagen::CheckMap(info, codes)) {
+      if (problem.rfind(path + ": ", 0) == 0) problem.erase(0, path.size() + 2);
+      Fail(m, problem);
+    }
+    return;
+  }
+  Fail(m, "no level checklist for this map");
 }
 
 bool BodyInRock() {
@@ -95,7 +137,8 @@ int main(int argc, char** argv) {
     scene = static_cast<int>(m.scene);
     mapRows = m.rows;
     mapColumns = m.columns;
-    CheckFileFillsTheMap(m);
+    CheckClassesAgree(m);
+    if (CheckFileFillsTheMap(m)) CheckLevelRules(m);
     CheckStartPoints(m);
   }
   std::printf("%s\n", failures ? "maps FAILED" : "maps OK");
