@@ -59,6 +59,23 @@ bool BossJumpStep(int index, double gravity, int endValue) {
   return BossJumpFall(index, gravity, endValue);
 }
 
+ShotRecord* FillBossShot(ShotKind kind, double x, double y, int width) {
+  for (ShotRecord& shot : enemyShots) {
+    if (shot.active != 0) continue;
+    shot.kind = static_cast<std::int32_t>(kind);
+    shot.x = x;
+    shot.y = y;
+    shot.width = width;
+    shot.vx = 0;
+    shot.vy = 0;
+    shot.damage = 1;
+    shot.age = 0;
+    shot.active = 1;
+    return &shot;
+  }
+  return nullptr;
+}
+
 void ResetBossPicks() {
   bossLastPick = 0;
   bossPreviousPick = 0;

@@ -2,6 +2,7 @@
 // side, the animation cycle of the first two bosses, and the jump step.
 #pragma once
 #include "simulation/enemies.h"
+#include "simulation/enemy_shots.h"
 
 // Sound effects the bosses play, by their index in soundEffects.
 namespace boss_sound {
@@ -46,6 +47,11 @@ bool BossJumpFall(int index, double gravity, int endValue = kBossJumpEnd);
 // One frame of a jump: the wall probe along the row under the feet (x moves only while clear),
 // then BossJumpFall. True in the frame of a landing.
 bool BossJumpStep(int index, double gravity, int endValue = kBossJumpEnd);
+
+// A shot a boss fills in by hand: the first free entry of the pool (nullptr when all are taken),
+// given kind, top-left corner, width, velocity 0, damage 1, age 0 and active; the caller sets
+// what else its attack lists, and every other field keeps what the entry held.
+ShotRecord* FillBossShot(ShotKind kind, double x, double y, int width);
 
 // The three attack-pick globals back to 0, as every scene entry has them (tests).
 void ResetBossPicks();

@@ -5,6 +5,7 @@
 #include "shell/run_game.h"
 #include "simulation/ordinary_enemies.h"
 #include "simulation/player.h"
+#include "simulation/stage1_boss.h"
 #include "simulation/walking_enemies.h"
 
 namespace world {
@@ -176,7 +177,7 @@ void UpdateEnemies() {
       case EnemyKind::Bird: UpdateBird(i); break;
       case EnemyKind::Star: UpdateStar(i); break;
       // The bosses' behaviours have files of their own.
-      case EnemyKind::Hoarel:
+      case EnemyKind::Hoarel: UpdateStage1Boss(i); break;
       case EnemyKind::Vesko:
       case EnemyKind::Dralune:
       case EnemyKind::Pyrrin:

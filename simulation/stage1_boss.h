@@ -2,6 +2,22 @@
 #pragma once
 #include <cstdint>
 
+// Set to 0 at every scene entry; each boss gives them its own meaning.
 extern std::int32_t bossLastPick;
 extern std::int32_t bossPreviousPick;
 extern std::int32_t bossSequenceCounter;
+
+// The stage-1 boss's states; its drawing picks frames by them.
+enum class Stage1BossState : std::int32_t {
+  Idle = 0,
+  IceWave = 1,
+  SnowJump = 2,
+  OrbVolley = 3,
+  Rush = 4,
+  FadeOut = 5,   // boss rush only
+  FadeIn = 6,    // boss rush only
+  SnowBurst = 7, // boss rush only
+};
+
+// One frame of the stage-1 boss in enemy slot index.
+void UpdateStage1Boss(int index);
