@@ -6,6 +6,7 @@
 #include "simulation/ordinary_enemies.h"
 #include "simulation/player.h"
 #include "simulation/stage1_boss.h"
+#include "simulation/stage2_boss.h"
 #include "simulation/walking_enemies.h"
 
 namespace world {
@@ -178,7 +179,7 @@ void UpdateEnemies() {
       case EnemyKind::Star: UpdateStar(i); break;
       // The bosses' behaviours have files of their own.
       case EnemyKind::Hoarel: UpdateStage1Boss(i); break;
-      case EnemyKind::Vesko:
+      case EnemyKind::Vesko: UpdateStage2Boss(i); break;
       case EnemyKind::Dralune:
       case EnemyKind::Pyrrin:
       default: break;

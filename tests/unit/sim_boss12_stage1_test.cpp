@@ -254,6 +254,13 @@ TEST(Stage1Boss, OrbVolleyFiresAtTenFiftyNinetyAndOneThirty) {
     if (CountSound(boss_sound::kShot2) != before) shotFrames.push_back(t);
   }
   EXPECT_EQ(shotFrames, (std::vector<int>{10, 50, 90, 130}));
+  // Each orb starts at one of three heights along the body: y - 15, y + 15 or y + 45.
+  const auto orbs = Shots(ShotKind::HorizontalOrb);
+  ASSERT_EQ(orbs.size(), 4u);
+  for (const ShotRecord* orb : orbs) {
+    const double dy = orb->y - boss.y;
+    EXPECT_TRUE(dy == -15 || dy == 15 || dy == 45) << dy;
+  }
   EXPECT_EQ(StateOf(boss), S::Idle);
   EXPECT_EQ(boss.stateTimer, 0);
 }
