@@ -16,6 +16,7 @@ inline constexpr int kGekiha2 = 17;
 inline constexpr int kBakuha = 18;
 inline constexpr int kYokan = 19;
 inline constexpr int kJet = 20;
+inline constexpr int kHadou = 21;
 }  // namespace boss_sound
 
 // The state a boss's jump ends in when a state names no other.

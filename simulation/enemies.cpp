@@ -3,10 +3,12 @@
 #include <iterator>
 
 #include "shell/run_game.h"
+#include "simulation/final_boss.h"
 #include "simulation/ordinary_enemies.h"
 #include "simulation/player.h"
 #include "simulation/stage1_boss.h"
 #include "simulation/stage2_boss.h"
+#include "simulation/stage3_boss.h"
 #include "simulation/walking_enemies.h"
 
 namespace world {
@@ -180,8 +182,8 @@ void UpdateEnemies() {
       // The bosses' behaviours have files of their own.
       case EnemyKind::Hoarel: UpdateStage1Boss(i); break;
       case EnemyKind::Vesko: UpdateStage2Boss(i); break;
-      case EnemyKind::Dralune:
-      case EnemyKind::Pyrrin:
+      case EnemyKind::Dralune: UpdateStage3Boss(i); break;
+      case EnemyKind::Pyrrin: UpdateFinalBoss(i); break;
       default: break;
     }
   }
