@@ -10,11 +10,13 @@
 #include "simulation/player.h"
 #include "simulation/shot_kinds.h"
 #include "simulation/stage_map.h"
+#include "simulation/stage_setup.h"
 #include "tests/support/world_harness.h"
 
 namespace {
 
 using testing_support::CountSound;
+using testing_support::kNoKey;
 using testing_support::PlaceHeroineOnFloor;
 
 constexpr int kFloorTop = 240;
@@ -455,6 +457,35 @@ TEST(ShotKinds, TimeStopFreezesEveryShot) {
   testing_support::StepWorld(testing_support::kNoKey, 1);
   EXPECT_EQ(enemyShots[0].age, before[0].age + 1);
   EXPECT_DOUBLE_EQ(enemyShots[0].x, before[0].x + 4 * std::cos(0.5));
+}
+
+}  // namespace
+
+namespace {
+
+// Shots move in every phase, but only touch the heroine while the stage is being played, time
+// stop or not.
+TEST(ShotKinds, ShotsHurtTheHeroineOnlyWhilePlaying) {
+  struct Case {
+    StagePhase phase;
+    int timeStop;
+    bool hurts;
+  };
+  const Case cases[] = {{StagePhase::Intro, 0, false},        {StagePhase::Playing, 0, true},
+                        {StagePhase::Playing, 1, true},       {StagePhase::Dying, 0, false},
+                        {StagePhase::Cleared, 0, false},      {StagePhase::BossEntrance, 0, false},
+                        {StagePhase::BossDefeated, 0, false}};
+  for (const Case& c : cases) {
+    FloorMap();
+    world::player.timeGauge = 9000;
+    world::player.timeStopActive = c.timeStop;
+    SetPhase(c.phase);
+    SpawnEnemyShot(ShotKind::SlashWave, 2, 450, 190, 0);  // covers her from (480, 197)
+    testing_support::StepWorld(kNoKey);
+    const std::string what = "phase " + std::to_string(static_cast<int>(c.phase)) + " stop " + std::to_string(c.timeStop);
+    EXPECT_EQ(world::player.hp, c.hurts ? 6 : 8) << what;
+    EXPECT_EQ(enemyShots[0].age, c.timeStop ? 0 : 1) << what;
+  }
 }
 
 }  // namespace
