@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/draw.h"
+#include "rendering/boss_sprites_34.h"
 #include "rendering/camera.h"
 #include "shell/assets.h"
 #include "simulation/enemies.h"
@@ -189,8 +190,8 @@ void DrawEnemies() {
       // The bosses' sprites have files of their own.
       case EnemyKind::Hoarel:
       case EnemyKind::Vesko:
-      case EnemyKind::Dralune:
-      case EnemyKind::Pyrrin:
+      case EnemyKind::Dralune: DrawStage3Boss(i); break;
+      case EnemyKind::Pyrrin: DrawFinalBoss(i); break;
       default: break;
     }
   }
