@@ -223,6 +223,25 @@ TEST(Lifts, TimeStopHoldsTheLiftAndSheCanWalkOff) {
   EXPECT_EQ(lifts[0].timer, 61);
 }
 
+// A lift's surface is a floor for her only: she jumps up through it from below and lands on it.
+TEST(Lifts, SheJumpsUpThroughALiftAndLandsOnIt) {
+  RideMap();
+  OneLift(160, 420, 0);  // resting for its first 40 frames, its surface inside her standing box
+  testing_support::PlaceHeroineOnFloor(170, 448);
+  StepWorld(kNoKey);
+  ASSERT_EQ(player.y, 448 - 43);
+  StepWorld(testing_support::kJump);
+  double highest = player.y;
+  for (int frame = 0; frame < 36 && (frame < 3 || player.airborne == 1); ++frame) {
+    StepWorld(frame < 8 ? testing_support::kJump : kNoKey);
+    highest = std::min(highest, player.y);
+  }
+  EXPECT_LT(highest + 43, 420) << "her feet rose above the surface";
+  EXPECT_EQ(player.airborne, 0);
+  EXPECT_EQ(player.y + 43, 420) << "she stands on the lift";
+  EXPECT_LT(lifts[0].timer, 40);
+}
+
 // The bundled maps must leave every lift's whole travel free of floors and walls: a lift erases
 // the cells it passes, so a tile in its way would vanish the first time it moves.
 TEST(Lifts, TheBundledMapsLeaveEveryLiftBandClear) {
