@@ -2,6 +2,7 @@
 
 #include "platform/draw.h"
 #include "platform/frame.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 #include "rendering/camera.h"
 #include "rendering/enemy_shot_sprites.h"
@@ -122,4 +123,17 @@ void SpawnDeathFountain() {
   SpawnItems(8, static_cast<int>(ItemKind::SmallGem), freeDrop, x, y);
   SpawnItems(12, static_cast<int>(ItemKind::SmallGem), freeDrop, x, y);
   SpawnItems(4, static_cast<int>(ItemKind::MidGem), freeDrop, x, y);
+}
+
+bool DeathFadeStep(SceneCounters& counters, int track) {
+  const int i = counters.i;
+  if (i == 0) SpawnDeathFountain();
+  DrawCover(FadeValue((i - 60) / 60.0 * 255));
+  SetSoundVolume(FadeValue(255 - i / 120.0 * 255), track);
+  if (++counters.i <= 120) return false;
+  if (livesLeft > -99) --livesLeft;
+  StopSound(track);
+  SetSoundVolume(255, track);
+  SetPhase(StagePhase::Intro);
+  return true;
 }

@@ -39,3 +39,8 @@ bool PausePressed();
 void CheckPit(double pitLine, SceneCounters& counters);
 // The gems that burst from her at the start of the death fade.
 void SpawnDeathFountain();
+// One frame of the death fade, the same in every stage and boss scene: the gems at its start,
+// a second of the world going on without her, the cover and the music fading over the next.
+// True on its 121st frame, when a life is gone, the music stopped and back at full volume, and
+// the phase is the intro again: the scene then leaves.
+bool DeathFadeStep(SceneCounters& counters, int track);

@@ -27,7 +27,7 @@ constexpr StageRow kStage3{30, 410, 3, "STAGE 3", 6272, SceneId::Stage3Boss};
 constexpr StageRow kStage4{100, 300, 4, "STAGE 4", 4608, SceneId::FinalBoss};
 
 constexpr int kIntroFrames = 90;  // last value of the counter; the intro shows 91 frames
-constexpr int kFadeFrames = 120;  // last value of the death and clear counters
+constexpr int kFadeFrames = 120;  // last value of the clear counter
 
 class StageScene {
  public:
@@ -81,18 +81,8 @@ class StageScene {
   }
 
   SceneStep DyingStep() {
-    const int i = c_.i;
-    if (i == 0) SpawnDeathFountain();
-    // The world goes on without her for a second before the cover comes.
-    DrawCover(FadeValue((i - 60) / 60.0 * 255));
-    SetSoundVolume(FadeValue(255 - i / 120.0 * 255), track_);
-    if (++c_.i <= kFadeFrames) return SceneStep::Stay;
-    if (livesLeft > -99) --livesLeft;
-    StopSound(track_);
-    SetSoundVolume(255, track_);
-    SetPhase(StagePhase::Intro);
     // The scene is left unchanged, so the stage starts again from its checkpoint.
-    return SceneStep::Leave;
+    return DeathFadeStep(c_, track_) ? SceneStep::Leave : SceneStep::Stay;
   }
 
   SceneStep ClearedStep() {
