@@ -187,9 +187,9 @@ void DrawEnemies() {
       case EnemyKind::BigFairy2: DrawBigFairy2(i); break;
       case EnemyKind::Bird: DrawBird(i); break;
       case EnemyKind::Star: DrawStar(i); break;
-      // The bosses' sprites have files of their own.
-      case EnemyKind::Hoarel:
-      case EnemyKind::Vesko:
+      // The bosses' sprites have files of their own; the first two bosses' are not drawn yet.
+      case EnemyKind::Hoarel: break;
+      case EnemyKind::Vesko: break;
       case EnemyKind::Dralune: DrawStage3Boss(i); break;
       case EnemyKind::Pyrrin: DrawFinalBoss(i); break;
       default: break;

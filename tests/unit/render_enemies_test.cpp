@@ -16,6 +16,7 @@
 #include "platform/core/images.h"
 #include "platform/core/picture.h"
 #include "platform/draw.h"
+#include "platform/headless/headless.h"
 #include "rendering/camera.h"
 #include "rendering/enemy_sprites.h"
 #include "shell/assets.h"
@@ -367,6 +368,22 @@ TEST_F(EnemySprites, BucketAfterimagesTrailTheRunnerAndNeverFlash) {
   DrawEnemies();
   EXPECT_EQ(At(119, 120), kBackdrop);
   EXPECT_EQ(Red(At(110, 120)), 23u);  // faded at hurtTimer 0: alpha 255
+}
+
+// Each boss goes to its own drawing: the stage-3 boss's alone waits a refresh as it draws.
+TEST_F(EnemySprites, BossesAreDrawnByTheirOwnRoutines) {
+  const struct {
+    EnemyKind kind;
+    int waits;
+  } bosses[] = {{EnemyKind::Hoarel, 0}, {EnemyKind::Vesko, 0}, {EnemyKind::Dralune, 1}, {EnemyKind::Pyrrin, 0}};
+  for (const auto& b : bosses) {
+    SCOPED_TRACE(static_cast<int>(b.kind));
+    SetUp();
+    Put(0, b.kind, 100, 100);
+    const int before = headless::BlanksWaited();
+    DrawEnemies();
+    EXPECT_EQ(headless::BlanksWaited() - before, b.waits);
+  }
 }
 
 // Slots draw in order, so a later one covers an earlier one; inactive ones draw nothing.
