@@ -47,8 +47,6 @@ Box MeleeBox() {
           static_cast<double>(player.hitBoxBottom - player.hitBoxTop)};
 }
 
-double HeroineCentreX() { return player.x + player.width / 2; }
-
 // Knocked away from whatever hit her; level centres count as a blow from her right.
 void KnockFrom(double sourceCentreX) {
   if (sourceCentreX >= HeroineCentreX()) {

@@ -155,8 +155,6 @@ void SetMotion(ShotRecord& s, ShotKind kind, double x, double y, double p) {
 
 }  // namespace
 
-double HeroineCentreX() { return player.x + player.width / 2; }
-double HeroineCentreY() { return player.y + player.height / 2; }
 
 // Zeroing matters only for the ground waves, whose height their first update sets: a wave made
 // into an entry before its parent's is seen once before that update, and must not show the

@@ -52,6 +52,10 @@ namespace world {
 extern PlayerState player;
 }
 
+// Her centre, with the integer halves of her size that every aim and side test uses.
+inline double HeroineCentreX() { return world::player.x + world::player.width / 2; }
+inline double HeroineCentreY() { return world::player.y + world::player.height / 2; }
+
 // The jump's counters live apart from the record and survive every stage set-up.
 extern std::int32_t riseFrames;      // since the last ground jump; rests at 31; gravity from 9
 extern std::int32_t airborneFrames;  // frames in the air, 0 on the ground

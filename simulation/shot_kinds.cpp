@@ -7,6 +7,7 @@
 #include "shell/run_game.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/object_probes.h"
+#include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
 

@@ -7,9 +7,6 @@ inline constexpr double kShotTwoPi = 6.2831853;
 
 inline double DegreesToRadians(double degrees) { return degrees / 180 * kShotPi; }
 
-// The heroine's box centre, with the integer halves every aim uses.
-double HeroineCentreX();
-double HeroineCentreY();
 
 // One update of enemyShots[i] by its kind; the pool's culling comes after it. An entry of a kind
 // the game does not know is passed over.

@@ -36,7 +36,6 @@ void Remember(int pick) {
   bossLastPick = pick;
 }
 
-double HeroineCentreY() { return player.y + player.height / 2; }
 
 
 // Flakes start above the room and drift away from the boss's side. Never-ending: they fall on

@@ -15,7 +15,6 @@ constexpr int kSoundBlast = 18;
 
 EnemyRecord* Slot(int index) { return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr; }
 
-double HeroineCentreX() { return world::player.x + world::player.width / 2; }
 double MapWidth() { return mapColumns * 16.0; }
 double MapHeight() { return mapRows * 16.0; }
 
