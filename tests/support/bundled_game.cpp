@@ -6,7 +6,9 @@
 #include "platform/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
+#include "rendering/enemy_shot_sprites.h"
 #include "rendering/particles.h"
+#include "rendering/stage_background.h"
 #include "shell/assets.h"
 #include "simulation/sound_events.h"
 #include "tests/support/world_harness.h"
@@ -32,6 +34,8 @@ BundledGame::~BundledGame() { EndKit(); }
 void ResetForScene() {
   ResetWorld(1);
   ResetAmbientParticles();
+  ResetEnemyShotSprites();
+  scrollCounter = 0;  // the game never resets it; a test must, or earlier tests move its layers
   SetSoundEffectObserver(nullptr);
   kitcore::ResetDrawState();
   headless::ClearSoundLog();
