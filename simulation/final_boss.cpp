@@ -8,13 +8,10 @@
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/object_probes.h"
-#include "simulation/player.h"
 #include "simulation/player_actions.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage1_boss.h"
 #include "simulation/stage3_boss.h"
-#include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "simulation/sound_events.h"
 #include "simulation/stage1_boss.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
 
 using world::player;
 
@@ -154,7 +153,7 @@ void Teleport(EnemyRecord& e) {
     if (e.x < 0) e.x = 0;
   } else {
     e.x = her + 60 - e.width / 2;
-    const double rightmost = mapColumns * 16 - e.width;
+    const double rightmost = mapColumns * kTileSize - e.width;
     if (e.x > rightmost) e.x = rightmost;
   }
   EndState(e, kGlide);
