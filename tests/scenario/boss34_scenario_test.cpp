@@ -1,13 +1,16 @@
-// The final boss's frames on the bundled data: six poses side by side, compared with a golden
-// picture.
+// The late bosses on the bundled data: six poses of the final boss compared with a golden picture,
+// and the stage-3 fight's half rate (every frame of it waits one refresh more than a frame of the
+// final fight, from the first picture on).
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/core/picture.h"
 #include "platform/draw.h"
+#include "platform/headless/headless.h"
 #include "rendering/boss_sprites_34.h"
 #include "rendering/camera.h"
+#include "shell/run_game.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/stage1_boss.h"
@@ -18,19 +21,21 @@ namespace {
 
 using testing_support::BundledGame;
 
-class FinalBossPicture : public ::testing::Test {
+class LateBossesOnTheBundledData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { game_ = std::make_unique<BundledGame>(); }
   static void TearDownTestSuite() { game_.reset(); }
   void SetUp() override {
     if (!game_->Loaded()) GTEST_SKIP() << "the bundled data set has not been generated";
     testing_support::ResetForScene();
+    livesLeft = 3;
+    stagesUnlocked = 4;
   }
   static std::unique_ptr<BundledGame> game_;
 };
-std::unique_ptr<BundledGame> FinalBossPicture::game_;
+std::unique_ptr<BundledGame> LateBossesOnTheBundledData::game_;
 
-TEST_F(FinalBossPicture, SixPosesMatchTheirGoldenPicture) {
+TEST_F(LateBossesOnTheBundledData, SixPosesMatchTheirGoldenPicture) {
   const struct {
     int state, t;
     double x, y, vx;
@@ -63,6 +68,21 @@ TEST_F(FinalBossPicture, SixPosesMatchTheirGoldenPicture) {
     DrawFinalBoss(0);
   }
   EXPECT_TRUE(testing_support::MatchesGolden("final_boss_poses", kitcore::Picture()));
+}
+
+TEST_F(LateBossesOnTheBundledData, OnlyTheStageThreeFightWaitsARefreshEveryFrame) {
+  constexpr int kFrames = 300;  // the intro, the entrance and some play, untouched
+  for (SceneId fight : {SceneId::Stage3Boss, SceneId::FinalBoss}) {
+    SCOPED_TRACE(static_cast<int>(fight));
+    testing_support::ResetForScene();
+    scene = static_cast<int>(fight);
+    headless::Script s;
+    s.frames = kFrames;
+    headless::Install(s);
+    DispatchScene();
+    EXPECT_EQ(headless::FramesPresented(), kFrames);
+    EXPECT_EQ(headless::BlanksWaited(), fight == SceneId::Stage3Boss ? kFrames : 0);
+  }
 }
 
 }  // namespace
