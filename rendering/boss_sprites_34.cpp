@@ -59,7 +59,11 @@ int Walk(int t) { return t < 19 ? kDraluneWalk : kDraluneWalk2; }
 
 const EnemyRecord* Slot(int index) { return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr; }
 
-void DrawLook(const BossLook& look, int left, int top) {
+int Height(int n) { return Picture(n) ? Picture(n)->height : 0; }
+
+}  // namespace
+
+void DrawBossLook(const BossLook& look, int left, int top) {
   const ImageRecord* picture = Picture(look.picture);
   if (!picture) return;
   if (look.mirrored)
@@ -68,16 +72,12 @@ void DrawLook(const BossLook& look, int left, int top) {
     DrawImage(left, top, picture->handle, 1);
 }
 
-int Width(int n) { return Picture(n) ? Picture(n)->width : 0; }
-int Height(int n) { return Picture(n) ? Picture(n)->height : 0; }
+int BossPictureWidth(int n) { return Picture(n) ? Picture(n)->width : 0; }
 
-// Begins the common look, then the boss's own fade over it.
-void BeginLook(const EnemyRecord& e, const BossLook& look) {
+void BeginBossLook(const EnemyRecord& e, const BossLook& look) {
   BeginEnemyLook(e);
   if (look.ownAlpha != BossLook::kNoOwnBlend) SetBlendMode(1, look.ownAlpha);
 }
-
-}  // namespace
 
 BossLook ChooseStage3BossLook(const EnemyRecord& e) {
   const int t = e.stateTimer;
@@ -143,9 +143,9 @@ void DrawStage3Boss(int index) {
   const EnemyRecord* e = Slot(index);
   if (!e) return;
   const BossLook look = ChooseStage3BossLook(*e);
-  BeginLook(*e, look);
+  BeginBossLook(*e, look);
   // Centred on the box, standing on its bottom.
-  DrawLook(look, TruncToInt(e->x + e->width / 2 - Width(look.picture) / 2 - cameraX),
+  DrawBossLook(look, TruncToInt(e->x + e->width / 2 - BossPictureWidth(look.picture) / 2 - cameraX),
            TruncToInt(e->y + e->height - Height(look.picture) - cameraY));
   WaitVerticalBlanks(1);
   EndEnemyLook();
@@ -155,8 +155,8 @@ void DrawFinalBoss(int index) {
   const EnemyRecord* e = Slot(index);
   if (!e) return;
   const BossLook look = ChooseFinalBossLook(*e);
-  BeginLook(*e, look);
-  DrawLook(look, TruncToInt(e->x + e->width / 2 - Width(look.picture) / 2 - cameraX),
+  BeginBossLook(*e, look);
+  DrawBossLook(look, TruncToInt(e->x + e->width / 2 - BossPictureWidth(look.picture) / 2 - cameraX),
            TruncToInt(e->y - cameraY - look.raise));
   EndEnemyLook();
 }

@@ -12,7 +12,15 @@ struct BossLook {
   bool mirrored = false;
   int ownAlpha = kNoOwnBlend;  // SetBlendMode (1, ownAlpha) when not kNoOwnBlend
   int raise = 0;               // final boss: the picture's top this far above the box's top
+  int centreOn = kNoPicture;   // the picture whose width centres the frame, when not the frame itself
 };
+
+// Shared by every boss's drawing: the common look (hit flash, death fade), then the boss's own
+// fade over it; the look's picture drawn at (left, top) as stored or mirrored; a picture's width
+// (0 outside the table).
+void BeginBossLook(const EnemyRecord& e, const BossLook& look);
+void DrawBossLook(const BossLook& look, int left, int top);
+int BossPictureWidth(int picture);
 
 BossLook ChooseStage3BossLook(const EnemyRecord& e);
 BossLook ChooseFinalBossLook(const EnemyRecord& e);

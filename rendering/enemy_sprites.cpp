@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/draw.h"
+#include "rendering/boss_sprites_12.h"
 #include "rendering/boss_sprites_34.h"
 #include "rendering/camera.h"
 #include "shell/assets.h"
@@ -187,9 +188,9 @@ void DrawEnemies() {
       case EnemyKind::BigFairy2: DrawBigFairy2(i); break;
       case EnemyKind::Bird: DrawBird(i); break;
       case EnemyKind::Star: DrawStar(i); break;
-      // The bosses' sprites have files of their own; the first two bosses' are not drawn yet.
-      case EnemyKind::Hoarel: break;
-      case EnemyKind::Vesko: break;
+      // The bosses' sprites have files of their own.
+      case EnemyKind::Hoarel: DrawStage1Boss(i); break;
+      case EnemyKind::Vesko: DrawStage2Boss(i); break;
       case EnemyKind::Dralune: DrawStage3Boss(i); break;
       case EnemyKind::Pyrrin: DrawFinalBoss(i); break;
       default: break;

@@ -13,11 +13,13 @@
 #include "platform/input.h"
 #include "shell/assets.h"
 #include "shell/input.h"
+#include "rendering/stage_background.h"
 #include "shell/run_game.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/stage_setup.h"
 #include "tests/support/bundled_game.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -324,6 +326,25 @@ TEST_F(BossScene, FinalClearLeadsToTheRunsResultTheRushsResultTheUnlockOrTheTitl
     EXPECT_EQ(Count(track, Event::Volume), 481 + 1);
     EXPECT_EQ(Count(track, Event::Stop), 2);
   }
+}
+
+// The stage-1 boss's arena in play: the room, the heroine walked in, the boss sinking from its
+// snow jump among the falling flakes, and the heads-up display with the boss's bar.
+TEST_F(BossScene, StageOneArenaPicture) {
+  constexpr int kFrames = 510;  // the snow jump, sinking, with its flakes falling
+  SetScene(SceneId::Stage1Boss);
+  // Stage 3's drift runs on from any earlier stage-3 fight and shifts every stage's layers.
+  scrollCounter = 0;
+  std::vector<int> states;
+  Play({.frames = kFrames,
+        .keys = [](int frame) {
+          if (frame > kFirstPlayFrame && frame < kFirstPlayFrame + 10) return std::vector<int>{keycode::Right};
+          return std::vector<int>{};
+        },
+        .onPresent = [&](int) { states.push_back(world::enemies[0].state); }});
+  ASSERT_EQ(static_cast<int>(states.size()), kFrames);
+  EXPECT_EQ(states.back(), 2) << "the boss is in its snow jump";
+  EXPECT_TRUE(testing_support::MatchesGolden("stage1_boss_arena", headless::Picture()));
 }
 
 }  // namespace

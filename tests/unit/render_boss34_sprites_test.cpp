@@ -18,6 +18,7 @@
 #include "simulation/player.h"
 #include "simulation/stage1_boss.h"
 #include "tests/support/boss_arena.h"
+#include "tests/support/boss_sprite_fixture.h"
 #include "tests/support/render_fixture.h"
 
 namespace {
@@ -129,53 +130,14 @@ TEST(FinalBossLook, IdleFacesHerByCentresWhileTheWaveFollowsTheEdgeTest) {
   EXPECT_TRUE(ChooseFinalBossLook(e).mirrored) << "level centres count as left";
 }
 
-class BossSprites : public RenderTest {
+class BossSprites : public BossSpriteTest {
  protected:
-  void SetUp() override {
-    headless::Script script;
-    script.frames = 1 << 30;
-    headless::Install(script);
-    RenderTest::SetUp();
-    std::copy(std::begin(enemyImages), std::end(enemyImages), saved_);
-    for (ImageRecord& r : enemyImages) r = {-1, 0, 0};
-    for (auto& e : world::enemies) e = EnemyRecord{};
-    player = PlayerState{};
-    player.width = 16;
-    bossSequenceCounter = 0;
-  }
-  void TearDown() override {
-    std::copy(std::begin(saved_), std::end(saved_), enemyImages);
-    RenderTest::TearDown();
-  }
-  // A w x h image of colour whose leftmost column is white, so a mirrored draw shows it right.
-  static void PutMarked(int n, int w, int h, Rgb colour) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h,
-                                      0xFF000000u | colour.r << 16 | colour.g << 8 | colour.b);
-    for (int y = 0; y < h; ++y) pixels[static_cast<std::size_t>(y) * w] = 0xFFFFFFFFu;
-    enemyImages[n] = {kitcore::AddImageFromPixels(pixels.data(), w, h), w, h};
-  }
-  struct Box {
-    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
-  };
-  Box Drawn() const {
-    Box b;
-    for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x)
-        if (!(PixelAt(x, y) == background)) {
-          b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
-          b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
-        }
-    return b;
-  }
   static EnemyRecord& Slot0(EnemyKind kind, int state, int t, double vx) {
     world::enemies[0] = Boss(kind, state, t, vx);
     world::enemies[0].x = 100.7;
     world::enemies[0].y = 80.2;
     return world::enemies[0];
   }
-
-  static constexpr Rgb kWhite{255, 255, 255};
-  ImageRecord saved_[96];
 };
 
 TEST_F(BossSprites, StageThreeStandsOnItsBoxCentredAndMirrorsByVx) {
