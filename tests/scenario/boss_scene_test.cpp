@@ -13,7 +13,6 @@
 #include "platform/input.h"
 #include "shell/assets.h"
 #include "shell/input.h"
-#include "rendering/stage_background.h"
 #include "shell/run_game.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
@@ -333,8 +332,6 @@ TEST_F(BossScene, FinalClearLeadsToTheRunsResultTheRushsResultTheUnlockOrTheTitl
 TEST_F(BossScene, StageOneArenaPicture) {
   constexpr int kFrames = 510;  // the snow jump, sinking, with its flakes falling
   SetScene(SceneId::Stage1Boss);
-  // Stage 3's drift runs on from any earlier stage-3 fight and shifts every stage's layers.
-  scrollCounter = 0;
   std::vector<int> states;
   Play({.frames = kFrames,
         .keys = [](int frame) {
