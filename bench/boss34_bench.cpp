@@ -1,4 +1,4 @@
-// One frame of the stage-3 and final bosses: the behaviour alone through a long fight in the
+// One frame of each boss: the behaviour alone through a long fight in the
 // boss room (the shot pool emptied now and then so spawns keep finding room), and the drawing.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include "platform/core/images.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
+#include "rendering/boss_sprites_12.h"
 #include "rendering/boss_sprites_34.h"
 #include "rendering/camera.h"
 #include "shell/assets.h"
@@ -17,6 +18,7 @@
 #include "simulation/final_boss.h"
 #include "simulation/player.h"
 #include "simulation/stage1_boss.h"
+#include "simulation/stage2_boss.h"
 #include "simulation/stage3_boss.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
@@ -61,16 +63,18 @@ void BM_BossUpdate(benchmark::State& state) {
     }
   }
 }
+BENCHMARK(BM_BossUpdate<SceneId::Stage1Boss, EnemyKind::Hoarel, UpdateStage1Boss>)->Name("BM_Stage1BossUpdate");
+BENCHMARK(BM_BossUpdate<SceneId::Stage2Boss, EnemyKind::Vesko, UpdateStage2Boss>)->Name("BM_Stage2BossUpdate");
 BENCHMARK(BM_BossUpdate<SceneId::Stage3Boss, EnemyKind::Dralune, UpdateStage3Boss>)->Name("BM_Stage3BossUpdate");
 BENCHMARK(BM_BossUpdate<SceneId::FinalBoss, EnemyKind::Pyrrin, UpdateFinalBoss>)->Name("BM_FinalBossUpdate");
 
 // Draws the boss in each of its states in turn with 48x80 half-transparent frames.
-template <SceneId room, EnemyKind kind, void (*draw)(int)>
+template <SceneId room, EnemyKind kind, void (*draw)(int), int states = 11>
 void BM_BossDraw(benchmark::State& state) {
   BossRoom(room, kind);
   kitcore::ReleaseAllImages();
   kitcore::ResetDrawState();
-  for (int n = 71; n <= 95; ++n) {
+  for (int n = 32; n <= 95; ++n) {
     std::vector<std::uint32_t> pixels(48 * 80, n % 2 ? 0xFFC04080u : 0x80FFFFFFu);
     enemyImages[n] = ImageRecord{kitcore::AddImageFromPixels(pixels.data(), 48, 80), 48, 80};
   }
@@ -78,7 +82,7 @@ void BM_BossDraw(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     EnemyRecord& e = world::enemies[0];
-    e.state = frame / 20 % 11;
+    e.state = frame / 20 % states;
     e.stateTimer = frame % 40;
     e.vx = frame % 3 - 1;
     ++frame;
@@ -86,6 +90,8 @@ void BM_BossDraw(benchmark::State& state) {
   }
   kitcore::ReleaseAllImages();
 }
+BENCHMARK(BM_BossDraw<SceneId::Stage1Boss, EnemyKind::Hoarel, DrawStage1Boss, 8>)->Name("BM_Stage1BossDraw");
+BENCHMARK(BM_BossDraw<SceneId::Stage2Boss, EnemyKind::Vesko, DrawStage2Boss, 13>)->Name("BM_Stage2BossDraw");
 BENCHMARK(BM_BossDraw<SceneId::Stage3Boss, EnemyKind::Dralune, DrawStage3Boss>)->Name("BM_Stage3BossDraw");
 BENCHMARK(BM_BossDraw<SceneId::FinalBoss, EnemyKind::Pyrrin, DrawFinalBoss>)->Name("BM_FinalBossDraw");
 

@@ -172,6 +172,11 @@ TEST(Stage2BossLook, IdleAfterTheDiveOrTheDropStandsAsStoredAndLeapsPickByVx) {
     EXPECT_EQ(look.mirrored, !stored) << pick;
   }
   bossLastPick = 0;
+  // Level centres count as left: mirrored.
+  player.x = 120 - 8;
+  EXPECT_TRUE(ChooseStage2BossLook(Boss(0, 10)).mirrored);
+  player.x = 120 - 7.5;
+  EXPECT_FALSE(ChooseStage2BossLook(Boss(0, 10)).mirrored);
   const struct {
     double vx;
     int picture;
