@@ -18,9 +18,7 @@ void CountBossIdle(EnemyRecord& boss) {
   if (BossFightInPlay()) ++boss.stateTimer;
 }
 
-double HeroineCentreXForBoss() { return world::player.x + world::player.width / 2; }
-
-bool HeroineRightOfBoss(const EnemyRecord& boss) { return HeroineCentreXForBoss() > EnemyCentreX(boss); }
+bool HeroineRightOfBoss(const EnemyRecord& boss) { return HeroineCentreX() > EnemyCentreX(boss); }
 
 void AdvanceBossAnimTimer(EnemyRecord& boss) {
   if (boss.animTimer >= 24)

@@ -68,7 +68,7 @@ void Idle(EnemyRecord& boss) {
   if (boss.stateTimer != kIdleFrames) return;
   const int r = DrawPick();
   boss.stateTimer = 0;
-  if (bossRushMode == 1 && std::fabs(HeroineCentreXForBoss() - EnemyCentreX(boss)) < kEscapeDistance) {
+  if (bossRushMode == 1 && std::fabs(HeroineCentreX() - EnemyCentreX(boss)) < kEscapeDistance) {
     boss.state = static_cast<std::int32_t>(S::FadeOut);
     return;
   }
@@ -210,7 +210,7 @@ void UpdateStage1Boss(int index) {
   if (!slot) return;
   EnemyRecord& boss = *slot;
   // Taken before this frame's move; only the snow jump's beams use it.
-  const double angle = std::atan2(HeroineCentreY() - EnemyCentreY(boss), HeroineCentreXForBoss() - EnemyCentreX(boss));
+  const double angle = std::atan2(HeroineCentreY() - EnemyCentreY(boss), HeroineCentreX() - EnemyCentreX(boss));
   switch (static_cast<S>(boss.state)) {
     case S::Idle: Idle(boss); break;
     case S::IceWave: IceWave(boss); break;

@@ -8,6 +8,7 @@
 #include "simulation/boss_common.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/object_probes.h"
+#include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage1_boss.h"
 #include "simulation/stage_map.h"
@@ -107,7 +108,7 @@ void FallOnto(int index, EnemyRecord& boss, int endValue, double spikes) {
 
 void Leap(int index, EnemyRecord& boss) {
   if (boss.stateTimer == 0)
-    TakeOff(boss, -8, (HeroineCentreXForBoss() - EnemyCentreX(boss)) / 40);
+    TakeOff(boss, -8, (HeroineCentreX() - EnemyCentreX(boss)) / 40);
   else
     BossJumpStep(index, 0.4);
 }
@@ -228,7 +229,7 @@ void SkyDrop(int index, EnemyRecord& boss) {
   if (t == 0) boss.vx = kSkyWait;  // the wait's length, kept in vx until a later state sets it
   if (t < boss.vx) return;
   if (t == kSkyWait) {
-    boss.x = HeroineCentreXForBoss() - boss.width / 2;
+    boss.x = HeroineCentreX() - boss.width / 2;
     boss.y = 0;
     boss.vy = 10;
     return;

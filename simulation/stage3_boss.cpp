@@ -119,7 +119,7 @@ void ComboJump(int index, EnemyRecord& e) {
     PlaySoundEffect(boss_sound::kJump2);
     e.vy = -8;
     // Aimed to come down about where she stands.
-    e.vx = (HeroineCentreXForBoss() - EnemyCentreX(e)) / 40;
+    e.vx = (HeroineCentreX() - EnemyCentreX(e)) / 40;
   } else {
     BossJumpStep(index, 0.4);
   }
@@ -147,7 +147,7 @@ void BackStep(EnemyRecord& e) {
 void Teleport(EnemyRecord& e) {
   e.stateTimer += 1;
   if (e.stateTimer < 10) return;
-  const double her = HeroineCentreXForBoss();
+  const double her = HeroineCentreX();
   if (EnemyCentreX(e) > her) {
     e.x = her - 60 - e.width / 2;
     if (e.x < 0) e.x = 0;
@@ -168,8 +168,8 @@ void Glide(EnemyRecord& e) {
 
 }  // namespace
 
-bool HeroineRightByEdge(const EnemyRecord& e) { return e.x + e.width <= HeroineCentreXForBoss(); }
-bool HeroineRightByCentre(const EnemyRecord& e) { return EnemyCentreX(e) <= HeroineCentreXForBoss(); }
+bool HeroineRightByEdge(const EnemyRecord& e) { return e.x + e.width <= HeroineCentreX(); }
+bool HeroineRightByCentre(const EnemyRecord& e) { return EnemyCentreX(e) <= HeroineCentreX(); }
 double EaseTowardZero(double v, double step) { return v > 0 ? v - step : v + step; }
 
 bool SlideUnlessWall(EnemyRecord& e, double step) {
