@@ -211,18 +211,25 @@ void DrawWindmill(int index) {
   EndEnemyLook();
 }
 
+namespace {
+// The body of a fairy that fires: its wind-up picture, then its release picture while an attack
+// runs, else its two standing pictures in turn.
+struct FairyPictures {
+  int attack1, attack2, stand1, stand2;
+};
+int FairyBody(const EnemyRecord& e, int windUp, int release, FairyPictures p) {
+  const bool attacking = e.state == 1 && e.dead != 1;
+  if (attacking && e.stateTimer < windUp) return p.attack1;
+  if (attacking && e.stateTimer < release) return p.attack2;
+  return SwitchEvery(e.animTimer, 60, p.stand1, p.stand2);
+}
+}  // namespace
+
 void DrawFlyingFairy(int index) {
   const EnemyRecord* e = Slot(index);
   if (!e) return;
   BeginEnemyLook(*e);
-  const bool attacking = e->state == 1 && e->dead != 1;
-  int body;
-  if (attacking && e->stateTimer < 60)
-    body = kFairyAttack1;
-  else if (attacking && e->stateTimer < 140)
-    body = kFairyAttack2;
-  else
-    body = SwitchEvery(e->animTimer, 60, kFairyStand, kFairyStand2);
+  const int body = FairyBody(*e, 60, 140, {kFairyAttack1, kFairyAttack2, kFairyStand, kFairyStand2});
   DrawFairy(*e, SwitchEvery(e->animTimer, 30, kFairyWing1, kFairyWing2), body, MirroredTowardHeroine(*e));
   EndEnemyLook();
 }
@@ -245,14 +252,7 @@ void DrawBigFairy(int index) {
   // Facing left it holds the wind-up ten frames longer than facing right.
   const int windUp = mirrored ? 40 : 30;
   const int release = mirrored ? 150 : 60;
-  const bool attacking = e->state == 1 && e->dead != 1;
-  int body;
-  if (attacking && e->stateTimer < windUp)
-    body = kBigAttack1;
-  else if (attacking && e->stateTimer < release)
-    body = kBigAttack2;
-  else
-    body = SwitchEvery(e->animTimer, 60, kBigStand, kBigStand2);
+  const int body = FairyBody(*e, windUp, release, {kBigAttack1, kBigAttack2, kBigStand, kBigStand2});
   DrawFairy(*e, SwitchEvery(e->animTimer, 30, kBigWing1, kBigWing2), body, mirrored);
   EndEnemyLook();
 }
@@ -261,14 +261,7 @@ void DrawBigFairy2(int index) {
   const EnemyRecord* e = Slot(index);
   if (!e) return;
   BeginEnemyLook(*e);
-  const bool attacking = e->state == 1 && e->dead != 1;
-  int body;
-  if (attacking && e->stateTimer < 60)
-    body = kBig2Attack1;
-  else if (attacking && e->stateTimer < 150)
-    body = kBig2Attack2;
-  else
-    body = SwitchEvery(e->animTimer, 60, kBig2Stand, kBig2Stand2);
+  const int body = FairyBody(*e, 60, 150, {kBig2Attack1, kBig2Attack2, kBig2Stand, kBig2Stand2});
   DrawFairy(*e, SwitchEvery(e->animTimer, 30, kBigWing1, kBigWing2), body, MirroredTowardHeroine(*e));
   EndEnemyLook();
 }
