@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <set>
@@ -51,9 +52,9 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-// The sanitizer build draws about twenty times slower: its runs are shorter, so the whole soak
+// The sanitizer build runs a frame ten to twenty times slower: its runs are shorter, so the soak
 // stays near a minute there. The runs that must get through their fights keep their length.
-constexpr double kSanitizedShare = 0.2;
+constexpr double kSanitizedShare = 0.12;
 
 constexpr int kSceneCount = static_cast<int>(SceneId::BossRushUnlocked) + 1;
 constexpr int kPhaseCount = static_cast<int>(StagePhase::BossDefeated) + 1;
@@ -79,7 +80,11 @@ bool IsBossScene(int s) {
          s == static_cast<int>(SceneId::Stage3Boss) || s == static_cast<int>(SceneId::FinalBoss);
 }
 
-bool Finite(double v) { return std::isfinite(v); }
+bool Finite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
 
 // Thrown from the kit's callbacks to stop a run at its first fault.
 struct SoakStop {
@@ -137,13 +142,16 @@ struct SoakCase {
   int frames;  // under the sanitizers: kSanitizedShare of them
   unsigned seed;
   int stagesUnlocked;  // in the save written before the run; -1: no save file
-  // Each boss drops to 1 life point as its fight starts, so random attacks get through the
-  // defeats and on to the next scene.
+  // Each boss drops to 1 life point as its fight starts and the heroine keeps full life, so
+  // random attacks get through the defeats and on to the next scene.
   bool weakBosses = false;
   std::vector<int> prefixKeys = {};  // one key code pressed every other frame, from frame 2
   // A scene the run must show (Title: the start scene itself); a run with weak bosses ends a
   // little after it, and never pauses.
   SceneId reaches = SceneId::Title;
+  int checkpoint = 0;
+  // She keeps full life in every play scene (a pit still kills), and never pauses.
+  bool fullLife = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const SoakCase& c) { return os << c.name; }
@@ -178,7 +186,7 @@ class Soak : public ::testing::TestWithParam<SoakCase> {
     if (hitStopFrames != 0) return fail("hitStopFrames left after the frame", 0, hitStopFrames);
     if (enemyCount < 0 || enemyCount > kEnemySlots) return fail("enemyCount", 0, enemyCount);
     if (liftCount < 0 || liftCount > kLiftSlots) return fail("liftCount", 0, liftCount);
-    if (!Finite(player.x) || !Finite(player.y) || !Finite(player.vy)) return fail("heroine not finite", 0, player.x);
+    if (!Finite({player.x, player.y, player.vy})) return fail("heroine not finite", 0, player.x);
     if (IsPlayScene(scene)) {
       const double width = mapColumns * kTileSize, height = mapRows * kTileSize;
       if (player.x < -kMargin || player.x > width + kMargin) return fail("heroine x", 0, player.x);
@@ -191,25 +199,23 @@ class Soak : public ::testing::TestWithParam<SoakCase> {
     lastHp_ = player.hp;
     for (int i = 0; i < 2; ++i) {
       const ShotRecord& k = player.knives[i];
-      if (k.active && (!Finite(k.x) || !Finite(k.y) || !Finite(k.vx) || !Finite(k.vy))) return fail("knife", i, k.x);
+      if (k.active && !Finite({k.x, k.y, k.vx, k.vy})) return fail("knife", i, k.x);
     }
     for (int i = 0; i < kEnemySlots; ++i) {
       const EnemyRecord& e = world::enemies[i];
-      if (e.active && (!Finite(e.x) || !Finite(e.y) || !Finite(e.vx) || !Finite(e.vy))) return fail("enemy", i, e.x);
+      if (e.active && !Finite({e.x, e.y, e.vx, e.vy})) return fail("enemy", i, e.x);
     }
     for (int i = 0; i < kEnemyShotSlots; ++i) {
       const ShotRecord& s = enemyShots[i];
-      if (s.active && (!Finite(s.x) || !Finite(s.y) || !Finite(s.vx) || !Finite(s.vy) || !Finite(s.angle) ||
-                       !Finite(s.radius)))
-        return fail("enemy shot", i, s.x);
+      if (s.active && !Finite({s.x, s.y, s.vx, s.vy, s.angle, s.radius})) return fail("enemy shot", i, s.x);
     }
     for (int i = 0; i < kItemSlots; ++i) {
       const ItemRecord& it = world::items[i];
-      if (it.active && (!Finite(it.x) || !Finite(it.y) || !Finite(it.vx) || !Finite(it.vy))) return fail("item", i, it.x);
+      if (it.active && !Finite({it.x, it.y, it.vx, it.vy})) return fail("item", i, it.x);
     }
     for (int i = 0; i < kEffectSlots; ++i) {
       const EffectRecord& e = world::effects[i];
-      if (e.active && !Finite(e.angle)) return fail("effect", i, e.angle);
+      if (e.active && !Finite({e.angle})) return fail("effect", i, e.angle);
     }
     return "";
   }
@@ -221,12 +227,13 @@ class Soak : public ::testing::TestWithParam<SoakCase> {
     WriteSave(c.stagesUnlocked);
     testing_support::ResetForScene();
     SetScene(c.start);
+    checkpoint = c.checkpoint;
     livesLeft = 3;
     lastHp_ = 0;
 
     const int frames = kSanitized && !c.weakBosses ? static_cast<int>(c.frames * kSanitizedShare) : c.frames;
-    // The runs with weak bosses must get through their fights: no pause menu.
-    auto keys = RandomKeys(frames, c.seed, !c.weakBosses);
+    // The runs that keep her life must get on: no pause menu.
+    auto keys = RandomKeys(frames, c.seed, !c.weakBosses && !c.fullLife);
     const int prefixEnd = 2 + 2 * static_cast<int>(c.prefixKeys.size());
     for (int f = 0; f < prefixEnd && f < frames; ++f) keys[f] = {};
     for (std::size_t k = 0; k < c.prefixKeys.size(); ++k) keys[2 + 2 * k].keys[c.prefixKeys[k]] = 1;
@@ -263,12 +270,15 @@ class Soak : public ::testing::TestWithParam<SoakCase> {
         throw SoakStop{"frame " + std::to_string(frame) + " in scene " + std::to_string(scene) + " phase " +
                        std::to_string(stagePhase) + ": " + v};
       if (PhaseIs(StagePhase::Intro)) weakened = false;  // a fight entered again starts at full life
+      // She is kept at full life so the run does not hinge on the seed's luck.
+      const bool keepsLife = (c.weakBosses && IsBossScene(scene)) || (c.fullLife && IsPlayScene(scene));
+      if (keepsLife && player.hp > 0) player.hp = 8;
       if (c.weakBosses && IsBossScene(scene) && PhaseIs(StagePhase::Playing) && !weakened) {
         world::enemies[0].hp = std::min(world::enemies[0].hp, 1);
         weakened = true;
       }
       const bool leftForTitle = c.start != SceneId::Title && SceneIs(SceneId::Title);
-      const bool doneAtGoal = c.weakBosses && SceneIs(c.reaches) && ++framesAtGoal > 100;
+      const bool doneAtGoal = (c.weakBosses || c.fullLife) && SceneIs(c.reaches) && ++framesAtGoal > 100;
       if ((leftForTitle || doneAtGoal) && !closedEarly) {
         closedEarly = true;
         headless::CloseWindow();
@@ -362,7 +372,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SoakCase{"Stage1BossWon", SceneId::Stage1Boss, kFrames, 33, 4, true, {}, SceneId::Stage2},
                       // The final clear of a run that opens the boss rush: its notice, then the title.
                       SoakCase{"FinalBossWon", SceneId::FinalBoss, kFrames, 34, 3, true, {},
-                               SceneId::BossRushUnlocked}),
+                               SceneId::BossRushUnlocked},
+                      // The later half of each stage, where she keeps her life; from stage 4's last
+                      // checkpoint on through the walk-out into the final fight.
+                      SoakCase{"Stage1FromCheckpoint", SceneId::Stage1, kFrames, 41, 4, false, {}, {}, 1, true},
+                      SoakCase{"Stage2FromCheckpoint", SceneId::Stage2, kFrames, 42, 4, false, {}, {}, 1, true},
+                      SoakCase{"Stage3FromCheckpoint", SceneId::Stage3, kFrames, 43, 4, false, {}, {}, 1, true},
+                      SoakCase{"Stage4FromCheckpoint", SceneId::Stage4, kFrames, 44, 4, false, {}, {}, 1, true},
+                      SoakCase{"Stage4FromLastCheckpoint", SceneId::Stage4, kFrames, 45, 4, false, {},
+                               SceneId::FinalBoss, 2, true}),
     [](const ::testing::TestParamInfo<SoakCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
