@@ -53,7 +53,7 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 // The sanitizer build runs a frame ten to twenty times slower: its runs are shorter, so the soak
-// stays near a minute there. The runs that must get through their fights keep their length.
+// stays near a minute there. The runs that must get through to a scene keep their length.
 constexpr double kSanitizedShare = 0.12;
 
 constexpr int kSceneCount = static_cast<int>(SceneId::BossRushUnlocked) + 1;
@@ -154,6 +154,9 @@ struct SoakCase {
   bool fullLife = false;
 };
 
+// The runs that must get through to a scene end a little after it, however many frames that takes.
+bool ClosesAtGoal(const SoakCase& c) { return (c.weakBosses || c.fullLife) && c.reaches != SceneId::Title; }
+
 std::ostream& operator<<(std::ostream& os, const SoakCase& c) { return os << c.name; }
 
 class Soak : public ::testing::TestWithParam<SoakCase> {
@@ -231,7 +234,7 @@ class Soak : public ::testing::TestWithParam<SoakCase> {
     livesLeft = 3;
     lastHp_ = 0;
 
-    const int frames = kSanitized && !c.weakBosses ? static_cast<int>(c.frames * kSanitizedShare) : c.frames;
+    const int frames = kSanitized && !ClosesAtGoal(c) ? static_cast<int>(c.frames * kSanitizedShare) : c.frames;
     // The runs that keep her life must get on: no pause menu.
     auto keys = RandomKeys(frames, c.seed, !c.weakBosses && !c.fullLife);
     const int prefixEnd = 2 + 2 * static_cast<int>(c.prefixKeys.size());
@@ -278,7 +281,7 @@ class Soak : public ::testing::TestWithParam<SoakCase> {
         weakened = true;
       }
       const bool leftForTitle = c.start != SceneId::Title && SceneIs(SceneId::Title);
-      const bool doneAtGoal = (c.weakBosses || c.fullLife) && SceneIs(c.reaches) && ++framesAtGoal > 100;
+      const bool doneAtGoal = ClosesAtGoal(c) && SceneIs(c.reaches) && ++framesAtGoal > 100;
       if ((leftForTitle || doneAtGoal) && !closedEarly) {
         closedEarly = true;
         headless::CloseWindow();
