@@ -10,9 +10,6 @@
 #include "platform/random.h"
 #include "rendering/boss_sprites_12.h"
 #include "rendering/boss_sprites_34.h"
-#include "rendering/camera.h"
-#include "shell/assets.h"
-#include "shell/run_game.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/final_boss.h"
@@ -21,7 +18,9 @@
 #include "simulation/stage2_boss.h"
 #include "simulation/stage3_boss.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
+#include "state/run_values.h"
 
 namespace {
 

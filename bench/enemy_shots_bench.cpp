@@ -8,13 +8,13 @@
 #include "platform/core/images.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
-#include "rendering/camera.h"
 #include "rendering/enemy_shot_sprites.h"
-#include "shell/assets.h"
-#include "shell/run_game.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
+#include "state/run_values.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "shell/assets.h"
-#include "shell/input.h"
-#include "shell/run_game.h"
 #include "shell/scene_frame.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace {
 

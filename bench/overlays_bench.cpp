@@ -8,17 +8,16 @@
 #include "platform/core/images.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
-#include "rendering/camera.h"
 #include "rendering/hud.h"
 #include "rendering/items_effects.h"
 #include "rendering/particles.h"
-#include "shell/assets.h"
-#include "shell/run_game.h"
 #include "simulation/effects.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
+#include "state/run_values.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "platform/headless/headless.h"
 #include "platform/random.h"
-#include "shell/run_game.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
 #include "simulation/world_update.h"
+#include "state/run_values.h"
 
 namespace {
 

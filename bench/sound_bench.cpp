@@ -13,6 +13,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/sound.h"
 #include "shell/assets.h"
+#include "state/asset_tables.h"
 
 namespace {
 

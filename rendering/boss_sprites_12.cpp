@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "platform/draw.h"
-#include "rendering/camera.h"
 #include "rendering/enemy_sprites.h"
 #include "simulation/boss_common.h"
 #include "simulation/enemies.h"
 #include "simulation/stage1_boss.h"
 #include "simulation/stage2_boss.h"
 #include "simulation/stage_map.h"
+#include "state/camera.h"
 
 namespace {
 

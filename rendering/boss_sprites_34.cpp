@@ -4,13 +4,13 @@
 
 #include "platform/draw.h"
 #include "platform/frame.h"
-#include "rendering/camera.h"
 #include "rendering/enemy_sprites.h"
-#include "shell/assets.h"
 #include "simulation/enemies.h"
 #include "simulation/final_boss.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
 
 namespace {
 

@@ -4,13 +4,7 @@
 
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
-
-double cameraXPrecise;
-double cameraYPrecise;
-std::int32_t cameraX;
-std::int32_t cameraY;
-std::int32_t cameraFocusOffsetX;
-std::int32_t cameraFocusOffsetY;
+#include "state/camera.h"
 
 namespace {
 // Facing right she settles 128 pixels from the left edge, so more of what lies ahead shows;

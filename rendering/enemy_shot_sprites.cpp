@@ -1,11 +1,13 @@
 #include "rendering/enemy_shot_sprites.h"
 
+#include <initializer_list>
+
 #include "platform/draw.h"
-#include "rendering/camera.h"
 #include "rendering/screen.h"
-#include "shell/assets.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
 
 std::int32_t capturedScreenImage = -1;
 

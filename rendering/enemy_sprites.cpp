@@ -5,11 +5,11 @@
 #include "platform/draw.h"
 #include "rendering/boss_sprites_12.h"
 #include "rendering/boss_sprites_34.h"
-#include "rendering/camera.h"
-#include "shell/assets.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "rendering/screen.h"
-#include "shell/assets.h"
-#include "shell/run_game.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
+#include "state/asset_tables.h"
+#include "state/run_values.h"
 
 namespace {
 

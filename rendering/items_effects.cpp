@@ -1,13 +1,14 @@
 #include "rendering/items_effects.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/draw.h"
-#include "rendering/camera.h"
 #include "rendering/screen.h"
-#include "shell/assets.h"
 #include "simulation/items.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include "platform/draw.h"
 #include "platform/random.h"
-#include "rendering/camera.h"
 #include "rendering/screen.h"
 #include "rendering/stage_background.h"
-#include "shell/assets.h"
-#include "shell/run_game.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
+#include "state/run_values.h"
 
 ParticleRecord particles[kParticleSlots];
 std::int32_t particleSpawnClock;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/draw.h"
-#include "rendering/camera.h"
 #include "rendering/screen.h"
-#include "shell/assets.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
 
 namespace {
 

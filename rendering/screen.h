@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/assets.h"
+#include "state/asset_tables.h"
 
 // An integer position brought back into the int range, saturating: a sprite far off the picture
 // stays off it instead of wrapping around onto it.

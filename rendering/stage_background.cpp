@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "platform/draw.h"
-#include "rendering/camera.h"
 #include "rendering/screen.h"
-#include "shell/assets.h"
-#include "shell/run_game.h"
 #include "simulation/lifts.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
+#include "state/run_values.h"
 
 std::int32_t scrollCounter;
 

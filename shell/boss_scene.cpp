@@ -1,15 +1,15 @@
 // The four boss fights: the fade-in, the boss's entrance, the fight, and the defeat that leads on
 // to the next scene; the same scenes run the boss rush against its clock.
 #include "platform/sound.h"
-#include "shell/assets.h"
-#include "shell/input.h"
 #include "shell/pause_menu.h"
-#include "shell/run_game.h"
 #include "shell/scene_frame.h"
 #include "shell/scenes.h"
 #include "simulation/enemies.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
+#include "state/asset_tables.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "platform/draw.h"
 #include "platform/frame.h"
 #include "platform/sound.h"
-#include "shell/assets.h"
-#include "shell/input.h"
 #include "shell/menu_look.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
 #include "shell/scenes.h"
-#include "simulation/stage_setup.h"
+#include "state/asset_tables.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace {
 constexpr int kTableSize = 6;

@@ -6,11 +6,11 @@
 #include "platform/frame.h"
 #include "platform/input.h"
 #include "platform/text.h"
-#include "shell/input.h"
 #include "shell/menu_look.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
 #include "shell/scenes.h"
+#include "state/input.h"
 
 namespace {
 constexpr int kFirstRow = 84;

@@ -3,9 +3,9 @@
 #include "platform/draw.h"
 #include "platform/frame.h"
 #include "platform/text.h"
-#include "shell/assets.h"
-#include "shell/input.h"
 #include "shell/run_game.h"
+#include "state/asset_tables.h"
+#include "state/input.h"
 
 namespace menu {
 namespace {

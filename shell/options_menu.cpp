@@ -4,11 +4,11 @@
 
 #include "platform/draw.h"
 #include "platform/sound.h"
-#include "shell/assets.h"
 #include "shell/end_screens.h"
 #include "shell/menu_look.h"
 #include "shell/save.h"
 #include "shell/scenes.h"
+#include "state/asset_tables.h"
 
 namespace {
 constexpr int kFirstRow = 148;

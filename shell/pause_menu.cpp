@@ -5,11 +5,12 @@
 #include "platform/draw.h"
 #include "platform/frame.h"
 #include "rendering/stage_background.h"
-#include "shell/assets.h"
-#include "shell/input.h"
 #include "shell/menu_look.h"
 #include "shell/run_game.h"
 #include "simulation/player.h"
+#include "state/asset_tables.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace {
 constexpr int kHeadingRow = 96;

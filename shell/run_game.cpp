@@ -1,29 +1,16 @@
 #include "shell/run_game.h"
+#include "state/run_values.h"
 
 #include "platform/draw.h"
 #include "platform/frame.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "shell/assets.h"
-#include "shell/input.h"
 #include "shell/save.h"
 #include "shell/scenes.h"
 #include "simulation/stage_setup.h"
-
-int scene;
-int stagesUnlocked;
-int bossRushMode;
-int bossRushFrames;
-int startedFromBeginning;
-int keepLifeOnEntry;
-int checkpoint;
-int livesLeft;
-int hitStopFrames;
-
-void ResetRunGlobals() {
-  scene = stagesUnlocked = bossRushMode = bossRushFrames = startedFromBeginning = 0;
-  keepLifeOnEntry = checkpoint = livesLeft = hitStopFrames = 0;
-}
+#include "state/asset_tables.h"
+#include "state/input.h"
 
 bool BeginFrame() { return ClearDrawTarget(0) == 0 && ReadKeyboardState(keyStates) == 0; }
 

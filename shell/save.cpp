@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "shell/input.h"
-#include "shell/run_game.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 SaveRecord saveRecord;
 

@@ -12,15 +12,15 @@
 #include "rendering/particles.h"
 #include "rendering/player_sprite.h"
 #include "rendering/stage_background.h"
-#include "shell/assets.h"
-#include "shell/input.h"
 #include "shell/run_game.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
 #include "simulation/world_update.h"
+#include "state/asset_tables.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace {
 using world::player;

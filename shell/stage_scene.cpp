@@ -1,14 +1,14 @@
 // The four scrolling stages: one scene each, from the fade-in and banner to the clear or a death.
 #include "platform/sound.h"
-#include "shell/assets.h"
-#include "shell/input.h"
 #include "shell/pause_menu.h"
-#include "shell/run_game.h"
 #include "shell/scene_frame.h"
 #include "shell/scenes.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
+#include "state/asset_tables.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace {
 using world::player;

@@ -3,11 +3,11 @@
 #include <array>
 
 #include "platform/frame.h"
-#include "shell/input.h"
 #include "shell/menu_look.h"
 #include "shell/options_menu.h"
-#include "shell/run_game.h"
 #include "shell/scenes.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace {
 constexpr int kQuitItem = 2;

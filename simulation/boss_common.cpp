@@ -6,7 +6,7 @@
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage1_boss.h"
-#include "simulation/stage_setup.h"
+#include "state/run_values.h"
 
 EnemyRecord* BossSlot(int index) {
   return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr;

@@ -1,8 +1,6 @@
 #include "simulation/combat.h"
 
 #include "platform/frame.h"
-#include "rendering/camera.h"
-#include "shell/run_game.h"
 #include "simulation/effects.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
@@ -11,6 +9,8 @@
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
 #include "simulation/world_update.h"
+#include "state/camera.h"
+#include "state/run_values.h"
 
 namespace {
 

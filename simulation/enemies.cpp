@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "shell/run_game.h"
 #include "simulation/final_boss.h"
 #include "simulation/ordinary_enemies.h"
 #include "simulation/player.h"
@@ -10,6 +9,7 @@
 #include "simulation/stage2_boss.h"
 #include "simulation/stage3_boss.h"
 #include "simulation/walking_enemies.h"
+#include "state/run_values.h"
 
 namespace world {
 EnemyRecord enemies[kEnemySlots];

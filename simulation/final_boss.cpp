@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/random.h"
-#include "shell/run_game.h"
 #include "simulation/boss_common.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
@@ -12,6 +11,7 @@
 #include "simulation/sound_events.h"
 #include "simulation/stage1_boss.h"
 #include "simulation/stage3_boss.h"
+#include "state/run_values.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "platform/random.h"
-#include "shell/run_game.h"
 #include "simulation/object_probes.h"
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
+#include "state/run_values.h"
 
 namespace world {
 ItemRecord items[kItemSlots];

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/run_game.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/run_values.h"
 
 namespace world {
 LiftRecord lifts[kLiftSlots];

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/input.h"
 #include "simulation/player_actions.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
+#include "state/input.h"
 
 namespace world {
 PlayerState player;

@@ -5,11 +5,11 @@
 #include <iterator>
 
 #include "platform/frame.h"
-#include "shell/input.h"
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace {
 

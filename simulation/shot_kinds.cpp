@@ -4,12 +4,12 @@
 #include <initializer_list>
 
 #include "platform/random.h"
-#include "shell/run_game.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/object_probes.h"
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
+#include "state/run_values.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "platform/sound.h"
-#include "shell/assets.h"
+#include "state/asset_tables.h"
 
 namespace {
 SoundEffectObserver observer;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/random.h"
-#include "shell/run_game.h"
 #include "simulation/boss_common.h"
 #include "simulation/effects.h"
 #include "simulation/enemy_shots.h"
@@ -11,6 +10,7 @@
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
+#include "state/run_values.h"
 
 std::int32_t bossLastPick;
 std::int32_t bossPreviousPick;

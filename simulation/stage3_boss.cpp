@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "platform/random.h"
-#include "shell/run_game.h"
 #include "simulation/boss_common.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
@@ -13,6 +12,7 @@
 #include "simulation/sound_events.h"
 #include "simulation/stage1_boss.h"
 #include "simulation/stage_map.h"
+#include "state/run_values.h"
 
 using world::player;
 

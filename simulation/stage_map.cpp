@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "platform/files.h"
-#include "shell/run_game.h"
+#include "state/run_values.h"
 
 int mapRows;
 int mapColumns;

@@ -1,9 +1,6 @@
 #include "simulation/stage_setup.h"
 
 #include "platform/text.h"
-#include "rendering/camera.h"
-#include "shell/input.h"
-#include "shell/run_game.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/items.h"
@@ -12,8 +9,9 @@
 #include "simulation/player_actions.h"
 #include "simulation/stage1_boss.h"
 #include "simulation/stage_map.h"
-
-int stagePhase;
+#include "state/camera.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "simulation/world_update.h"
 
-#include "shell/input.h"
 #include "simulation/combat.h"
 #include "simulation/effects.h"
 #include "simulation/enemies.h"
@@ -9,7 +8,8 @@
 #include "simulation/lifts.h"
 #include "simulation/player.h"
 #include "simulation/player_actions.h"
-#include "simulation/stage_setup.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 std::int32_t currentEnemyIndex;
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "maps.h"
-#include "shell/input.h"
-#include "shell/run_game.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
 #include "simulation/world_update.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/run_game.h"
 #include "simulation/stage_map.h"
+#include "state/run_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;

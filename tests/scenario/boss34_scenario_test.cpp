@@ -9,11 +9,12 @@
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
 #include "rendering/boss_sprites_34.h"
-#include "rendering/camera.h"
 #include "shell/run_game.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/stage1_boss.h"
+#include "state/camera.h"
+#include "state/run_values.h"
 #include "tests/support/bundled_game.h"
 #include "tests/support/golden.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "shell/input.h"
-#include "shell/run_game.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace menu_script {
 

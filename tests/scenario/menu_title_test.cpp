@@ -5,11 +5,12 @@
 
 #include "platform/headless/headless.h"
 #include "platform/input.h"
-#include "shell/input.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
 #include "shell/scenes.h"
 #include "shell/title_menu.h"
+#include "state/input.h"
+#include "state/run_values.h"
 #include "tests/scenario/menu_script.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
+#include "state/run_values.h"
 #include "tests/support/temp_dir.h"
 
 using testing_support::ReadFileBytes;

@@ -11,6 +11,7 @@
 #include "shell/end_screens.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
+#include "state/run_values.h"
 #include "tests/scenario/screens_fixture.h"
 
 namespace {

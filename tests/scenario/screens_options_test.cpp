@@ -11,6 +11,7 @@
 #include "shell/run_game.h"
 #include "shell/save.h"
 #include "shell/title_menu.h"
+#include "state/run_values.h"
 #include "tests/scenario/screens_fixture.h"
 #include "tests/support/golden.h"
 

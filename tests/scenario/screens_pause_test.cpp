@@ -8,11 +8,11 @@
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
-#include "shell/input.h"
 #include "shell/pause_menu.h"
 #include "shell/run_game.h"
 #include "simulation/player.h"
-#include "simulation/stage_setup.h"
+#include "state/input.h"
+#include "state/run_values.h"
 #include "tests/support/bundled_game.h"
 #include "tests/support/golden.h"
 

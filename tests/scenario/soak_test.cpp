@@ -32,7 +32,7 @@
 #include "simulation/lifts.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
+#include "state/run_values.h"
 #include "tests/support/bundled_game.h"
 #include "tests/support/temp_dir.h"
 

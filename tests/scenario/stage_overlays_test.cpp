@@ -13,6 +13,7 @@
 #include "simulation/enemies.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
+#include "state/run_values.h"
 #include "tests/support/bundled_game.h"
 #include "tests/support/golden.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "shell/assets.h"
+#include "state/asset_tables.h"
 #include "tests/support/render_fixture.h"
 
 namespace testing_support {

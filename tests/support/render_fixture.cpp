@@ -9,7 +9,7 @@
 #include "platform/core/images.h"
 #include "platform/core/picture.h"
 #include "platform/draw.h"
-#include "rendering/camera.h"
+#include "state/camera.h"
 
 namespace testing_support {
 

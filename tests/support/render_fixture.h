@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/assets.h"
+#include "state/asset_tables.h"
 
 namespace testing_support {
 

@@ -6,8 +6,6 @@
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "shell/input.h"
-#include "shell/run_game.h"
 #include "simulation/effects.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
@@ -16,8 +14,9 @@
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
 #include "simulation/world_update.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 namespace testing_support {
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "shell/assets.h"
 #include "shell/save.h"
+#include "state/asset_tables.h"
 #include "tests/support/sound_files.h"
 #include "tests/support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include "platform/core/joypad.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
-#include "shell/input.h"
+#include "state/input.h"
 
 namespace {
 

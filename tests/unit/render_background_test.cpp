@@ -9,13 +9,13 @@
 #include "platform/core/images.h"
 #include "platform/core/picture.h"
 #include "platform/draw.h"
-#include "rendering/camera.h"
 #include "rendering/stage_background.h"
-#include "shell/assets.h"
-#include "shell/run_game.h"
 #include "simulation/lifts.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
+#include "state/run_values.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "rendering/camera.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/camera.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "platform/core/picture.h"
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
-#include "rendering/camera.h"
 #include "rendering/enemy_sprites.h"
-#include "shell/assets.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
 #include "tests/support/world_harness.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "rendering/hud.h"
-#include "shell/run_game.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
+#include "state/run_values.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/world_harness.h"
 

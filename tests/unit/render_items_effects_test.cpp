@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "platform/draw.h"
-#include "rendering/camera.h"
 #include "rendering/items_effects.h"
 #include "simulation/effects.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
+#include "state/camera.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/world_harness.h"
 

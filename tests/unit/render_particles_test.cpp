@@ -8,11 +8,11 @@
 #include "platform/draw.h"
 
 #include "platform/random.h"
-#include "rendering/camera.h"
 #include "rendering/particles.h"
 #include "rendering/stage_background.h"
-#include "shell/run_game.h"
 #include "simulation/stage_map.h"
+#include "state/camera.h"
+#include "state/run_values.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/world_harness.h"
 

@@ -10,10 +10,10 @@
 #include "platform/core/images.h"
 #include "platform/core/picture.h"
 #include "platform/draw.h"
-#include "rendering/camera.h"
 #include "rendering/player_sprite.h"
-#include "shell/assets.h"
 #include "simulation/player.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "platform/core/images.h"
 #include "platform/core/picture.h"
 #include "platform/draw.h"
-#include "rendering/camera.h"
 #include "rendering/enemy_shot_sprites.h"
-#include "shell/assets.h"
 #include "simulation/enemy_shots.h"
+#include "state/asset_tables.h"
+#include "state/camera.h"
 #include "tests/support/world_harness.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "shell/input.h"
-#include "shell/run_game.h"
 #include "shell/save.h"
+#include "state/input.h"
+#include "state/run_values.h"
 #include "tests/support/temp_dir.h"
 
 using testing_support::ReadFileBytes;

@@ -5,11 +5,10 @@
 
 #include <cmath>
 
-#include "shell/run_game.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
-#include "simulation/stage_setup.h"
+#include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/world_harness.h"
 

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "platform/random.h"
-#include "shell/run_game.h"
 #include "simulation/boss_common.h"
 #include "simulation/effects.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
 #include "simulation/stage1_boss.h"
-#include "simulation/stage_setup.h"
+#include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/world_harness.h"
 

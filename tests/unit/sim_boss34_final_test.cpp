@@ -7,7 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/run_game.h"
 #include "simulation/boss_common.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
@@ -15,7 +14,7 @@
 #include "simulation/player.h"
 #include "simulation/player_actions.h"
 #include "simulation/stage1_boss.h"
-#include "simulation/stage_setup.h"
+#include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/boss_steps.h"
 #include "tests/support/seeded_draws.h"

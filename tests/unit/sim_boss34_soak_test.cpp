@@ -7,11 +7,11 @@
 #include <cmath>
 #include <set>
 
-#include "shell/run_game.h"
 #include "simulation/boss_common.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
+#include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/world_harness.h"
 

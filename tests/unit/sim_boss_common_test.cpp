@@ -6,7 +6,7 @@
 
 #include "simulation/boss_common.h"
 #include "simulation/player.h"
-#include "simulation/stage_setup.h"
+#include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/world_harness.h"
 

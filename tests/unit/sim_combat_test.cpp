@@ -6,16 +6,15 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "rendering/camera.h"
-#include "shell/run_game.h"
 #include "simulation/combat.h"
 #include "simulation/effects.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
-#include "simulation/stage_setup.h"
 #include "simulation/world_update.h"
+#include "state/camera.h"
+#include "state/run_values.h"
 #include "tests/support/world_harness.h"
 
 namespace {

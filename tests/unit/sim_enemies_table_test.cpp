@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "shell/run_game.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
+#include "state/run_values.h"
 #include "tests/support/world_harness.h"
 
 namespace {

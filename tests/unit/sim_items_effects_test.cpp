@@ -7,7 +7,7 @@
 #include "platform/random.h"
 #include "simulation/effects.h"
 #include "simulation/player.h"
-#include "simulation/stage_setup.h"
+#include "state/run_values.h"
 #include "tests/support/world_harness.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/random.h"
-#include "shell/run_game.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
 #include "simulation/world_update.h"
+#include "state/run_values.h"
 #include "tests/support/world_harness.h"
 
 namespace {

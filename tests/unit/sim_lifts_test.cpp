@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/run_game.h"
 #include "simulation/lifts.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/run_values.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_harness.h"
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "shell/run_game.h"
 #include "simulation/player.h"
 #include "simulation/player_actions.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
 #include "simulation/world_update.h"
+#include "state/run_values.h"
 #include "tests/support/world_harness.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/input.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/input.h"
 #include "tests/support/world_harness.h"
 
 namespace {

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/run_game.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
 #include "simulation/shot_kinds.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
+#include "state/run_values.h"
 #include "tests/support/world_harness.h"
 
 namespace {

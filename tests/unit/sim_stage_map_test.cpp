@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "shell/run_game.h"
 #include "simulation/stage_map.h"
+#include "state/run_values.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_harness.h"
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "rendering/camera.h"
-#include "shell/input.h"
-#include "shell/run_game.h"
 #include "simulation/effects.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
+#include "state/camera.h"
+#include "state/input.h"
+#include "state/run_values.h"
 #include "tests/support/world_harness.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/input.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
-#include "simulation/stage_setup.h"
 #include "simulation/world_update.h"
+#include "state/input.h"
+#include "state/run_values.h"
 #include "tests/support/world_harness.h"
 
 namespace {
