@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "rendering/boss_sprites_12.h"
 #include "rendering/boss_sprites_34.h"
+#include "simulation/boss_common.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/final_boss.h"

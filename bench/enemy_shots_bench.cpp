@@ -11,6 +11,7 @@
 #include "rendering/enemy_shot_sprites.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
+#include "simulation/shot_kinds.h"
 #include "simulation/stage_map.h"
 #include "state/asset_tables.h"
 #include "state/camera.h"

@@ -5,8 +5,11 @@
 #include "simulation/object_probes.h"
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
-#include "simulation/stage1_boss.h"
 #include "state/run_values.h"
+
+std::int32_t bossLastPick;
+std::int32_t bossPreviousPick;
+std::int32_t bossSequenceCounter;
 
 EnemyRecord* BossSlot(int index) {
   return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr;

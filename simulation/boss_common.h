@@ -1,6 +1,8 @@
-// What every boss shares: the slot it lives in, the idle that counts only in play, the heroine's
-// side, the animation cycle of the first two bosses, and the jump step.
+// What every boss shares: the slot it lives in, the attack-pick memory, the idle that counts only
+// in play, the heroine's side, the animation cycle of the first two bosses, and the jump step.
 #pragma once
+#include <cstdint>
+
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 
@@ -18,6 +20,11 @@ inline constexpr int kYokan = 19;
 inline constexpr int kJet = 20;
 inline constexpr int kHadou = 21;
 }  // namespace boss_sound
+
+// Set to 0 at every scene entry; each boss gives them its own meaning.
+extern std::int32_t bossLastPick;
+extern std::int32_t bossPreviousPick;
+extern std::int32_t bossSequenceCounter;
 
 // The state a boss's jump ends in when a state names no other.
 inline constexpr int kBossJumpEnd = 150;

@@ -8,9 +8,10 @@
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
-#include "simulation/world_update.h"
 #include "state/camera.h"
 #include "state/run_values.h"
+
+std::int32_t currentEnemyIndex;
 
 namespace {
 

@@ -71,8 +71,5 @@ void SpawnListStage2();
 void SpawnListStage3();
 void SpawnListStage4();
 
-// Runs the behaviour of every active, living enemy.
-void UpdateEnemies();
-
 // Clears every slot and enemyCount (tests).
 void ResetEnemies();

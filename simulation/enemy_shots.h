@@ -41,6 +41,12 @@ inline constexpr int kEnemyShotSlots = 1000;
 
 extern ShotRecord enemyShots[kEnemyShotSlots];
 
+// Shots work with pi held to nine digits, as their angles were tuned with it.
+inline constexpr double kShotPi = 3.14159265;
+inline constexpr double kShotTwoPi = 6.2831853;
+
+inline double DegreesToRadians(double degrees) { return degrees / 180 * kShotPi; }
+
 inline bool ShotIs(const ShotRecord& shot, ShotKind kind) {
   return shot.kind == static_cast<std::int32_t>(kind);
 }
@@ -54,6 +60,3 @@ void SpawnEnemyShot(ShotKind kind, std::int32_t damage, double x, double y, doub
 // The first free entry, zeroed, for a behaviour that writes a shot's fields itself (it must set
 // active); nullptr when all entries hold shots.
 ShotRecord* TakeFreeEnemyShot();
-
-// Moves, ages and culls every active enemy shot.
-void UpdateEnemyShots();

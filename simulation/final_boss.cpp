@@ -9,7 +9,6 @@
 #include "simulation/object_probes.h"
 #include "simulation/player_actions.h"
 #include "simulation/sound_events.h"
-#include "simulation/stage1_boss.h"
 #include "simulation/stage3_boss.h"
 #include "state/run_values.h"
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "simulation/player_actions.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
 #include "state/input.h"
@@ -216,4 +215,36 @@ void UpdatePlayerJump() {
 void RaisePlayerOutOfLift(int n) {
   for (int step = 0; step < kMaxSnapSteps && ProbePlayerHeadroom(n) != 0; ++step)
     player.y = std::trunc(player.y) - 1;
+}
+
+void EndPlayerAction() {
+  // Standing up where the top of her standing body would meet a ceiling leaves her crouched.
+  if (player.slideTimer > 0) player.headroomStuck = ProbePlayerHeadroom(player.savedHeight) != 0;
+  player.walkAnim = 0;
+  if (player.slideTimer >= 1) {
+    player.y += player.height - player.savedHeight;
+    player.slideUsed = 0;
+    player.slideTimer = 0;
+    player.height = player.savedHeight;
+  }
+  if (player.groundAttackTimer >= 1) {
+    player.hitBoxActive = 0;
+    player.groundAttackTimer = 0;
+  }
+  if (player.airAttackTimer >= 1) {
+    player.hitBoxActive = 0;
+    player.airAttackTimer = 0;
+  }
+  player.actionBusy = 0;
+  player.actionLock = 0;
+  player.knifeTimer = 0;
+  player.airJumpFlag = 0;
+  if (player.controlLock == 0) player.moveDir = player.facing;
+  if (player.headroomStuck == 0 && player.controlLock == 0) {
+    if (input.left) {
+      player.moveDir = player.facing = 0;
+    } else if (input.right) {
+      player.moveDir = player.facing = 1;
+    }
+  }
 }

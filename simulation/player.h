@@ -75,6 +75,8 @@ void UpdatePlayerJump();
 int CountLiftCellsUnderPlayer();
 int ProbePlayerHeadroom(int n);
 void RaisePlayerOutOfLift(int n);
+// Ends every running action at once and realigns her directions.
+void EndPlayerAction();
 
 // Zeroes the record and the jump counters (tests).
 void ResetPlayerState();

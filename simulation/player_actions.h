@@ -19,8 +19,6 @@ void UpdateGroundAttack();
 void UpdateAirAttack();
 void UpdateSlide();
 void UpdateKnifeThrow();
-// Ends every running action at once and realigns her directions.
-void EndPlayerAction();
 // Last of her steps: damage sound, knock-back, control lock, invincibility and death.
 void UpdatePlayerHurt();
 

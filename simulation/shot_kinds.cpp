@@ -310,3 +310,49 @@ void ApplyShotRule(int i) {
       break;
   }
 }
+
+namespace {
+
+// Kinds that leave with the screen: outside the map, or a screen's width or height away from
+// the heroine. A value on a bound keeps the shot.
+bool CulledByPosition(ShotKind kind) {
+  const int n = static_cast<int>(kind);
+  return (n >= 0 && n <= 14) || (n >= 21 && n <= 24) || kind == ShotKind::BouncingPellet;
+}
+
+bool EndsAtAge240(ShotKind kind) {
+  switch (kind) {
+    case ShotKind::AimedPellet:
+    case ShotKind::HorizontalOrb:
+    case ShotKind::RadialPellet:
+    case ShotKind::AngledPellet:
+    case ShotKind::WaveBlast:
+    case ShotKind::BouncingPellet:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool OutOfPlay(const ShotRecord& s) {
+  const double hx = world::player.x;
+  const double hy = world::player.y;
+  return s.x < 0 || s.x > mapColumns * 16 || s.y < 0 || s.y > mapRows * 16 ||  //
+         s.x < hx - 320 || s.x > hx + 320 || s.y < hy - 240 || s.y > hy + 240;
+}
+
+}  // namespace
+
+// Entries are visited in order and a child takes the first free entry at the moment it is made,
+// so a child placed after its parent gets its first update in this same pass.
+void UpdateEnemyShots() {
+  for (int i = 0; i < kEnemyShotSlots; ++i) {
+    ShotRecord& s = enemyShots[i];
+    if (s.active != 1) continue;
+    if (s.kind < 0 || s.kind >= kShotKindCount) continue;
+    ApplyShotRule(i);
+    const ShotKind kind = static_cast<ShotKind>(s.kind);
+    if (!CulledByPosition(kind)) continue;
+    if (OutOfPlay(s) || (EndsAtAge240(kind) && s.age >= 240)) s.active = 0;
+  }
+}

@@ -12,10 +12,6 @@
 #include "simulation/stage_map.h"
 #include "state/run_values.h"
 
-std::int32_t bossLastPick;
-std::int32_t bossPreviousPick;
-std::int32_t bossSequenceCounter;
-
 namespace {
 
 using world::player;

@@ -1,11 +1,6 @@
-// The stage-1 boss, and the attack-pick memory every boss shares.
+// The stage-1 boss.
 #pragma once
 #include <cstdint>
-
-// Set to 0 at every scene entry; each boss gives them its own meaning.
-extern std::int32_t bossLastPick;
-extern std::int32_t bossPreviousPick;
-extern std::int32_t bossSequenceCounter;
 
 // The stage-1 boss's states; its drawing picks frames by them.
 enum class Stage1BossState : std::int32_t {

@@ -10,7 +10,6 @@
 #include "simulation/object_probes.h"
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
-#include "simulation/stage1_boss.h"
 #include "simulation/stage_map.h"
 #include "state/run_values.h"
 

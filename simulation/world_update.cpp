@@ -4,14 +4,14 @@
 #include "simulation/effects.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
+#include "simulation/enemy_update.h"
 #include "simulation/items.h"
 #include "simulation/lifts.h"
 #include "simulation/player.h"
 #include "simulation/player_actions.h"
+#include "simulation/shot_kinds.h"
 #include "state/input.h"
 #include "state/run_values.h"
-
-std::int32_t currentEnemyIndex;
 
 namespace {
 WorldStepObserver observer;

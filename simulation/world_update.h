@@ -1,9 +1,5 @@
 // One frame of the whole stage world.
 #pragma once
-#include <cstdint>
-
-// The enemy the contact and hit checks work on; enemyCount after the enemy loop.
-extern std::int32_t currentEnemyIndex;
 
 void UpdateWorld();
 

@@ -6,6 +6,7 @@
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "simulation/combat.h"
 #include "simulation/effects.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"

@@ -9,7 +9,6 @@
 #include "simulation/boss_common.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
-#include "simulation/stage1_boss.h"
 #include "simulation/stage2_boss.h"
 #include "state/run_values.h"
 #include "tests/support/boss_arena.h"

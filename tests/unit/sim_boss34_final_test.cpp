@@ -13,7 +13,6 @@
 #include "simulation/final_boss.h"
 #include "simulation/player.h"
 #include "simulation/player_actions.h"
-#include "simulation/stage1_boss.h"
 #include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/boss_steps.h"

@@ -11,7 +11,6 @@
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
-#include "simulation/stage1_boss.h"
 #include "simulation/stage3_boss.h"
 #include "state/run_values.h"
 #include "tests/support/boss_arena.h"

@@ -12,7 +12,6 @@
 #include "simulation/enemy_shots.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
-#include "simulation/world_update.h"
 #include "state/camera.h"
 #include "state/run_values.h"
 #include "tests/support/world_harness.h"

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "simulation/enemies.h"
+#include "simulation/enemy_update.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"

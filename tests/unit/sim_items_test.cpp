@@ -10,7 +10,6 @@
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
-#include "simulation/world_update.h"
 #include "state/run_values.h"
 #include "tests/support/world_harness.h"
 

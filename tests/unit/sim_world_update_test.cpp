@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "simulation/combat.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/world_update.h"
