@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/draw.h"
-#include "rendering/enemy_sprites.h"
+#include "rendering/enemy_look.h"
 #include "simulation/boss_common.h"
 #include "simulation/enemies.h"
 #include "simulation/stage1_boss.h"

@@ -4,7 +4,7 @@
 
 #include "platform/draw.h"
 #include "platform/frame.h"
-#include "rendering/enemy_sprites.h"
+#include "rendering/enemy_look.h"
 #include "simulation/enemies.h"
 #include "simulation/final_boss.h"
 #include "simulation/player.h"

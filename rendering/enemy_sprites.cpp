@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 #include "rendering/boss_sprites_12.h"
 #include "rendering/boss_sprites_34.h"
+#include "rendering/enemy_look.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
@@ -158,15 +159,6 @@ RunFrame BucketRunFrame(int stateTimer) {
 }
 
 }  // namespace
-
-int DeathFadeAlpha(int hurtTimer) { return TruncToInt((20 - hurtTimer) / 20.0 * 255.0); }
-
-void BeginEnemyLook(const EnemyRecord& e) {
-  if (e.hurt == 1) SetBlendMode(2, 255);
-  if (e.dead == 1) SetBlendMode(1, DeathFadeAlpha(e.hurtTimer));
-}
-
-void EndEnemyLook() { SetBlendMode(0, 0); }
 
 void DrawEnemies() {
   const int count = enemyCount < kEnemySlots ? enemyCount : kEnemySlots;

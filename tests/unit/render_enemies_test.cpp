@@ -17,6 +17,7 @@
 #include "platform/core/picture.h"
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
+#include "rendering/enemy_look.h"
 #include "rendering/enemy_sprites.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
