@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "platform/draw.h"
 #include "rendering/enemy_look.h"
 #include "simulation/boss_common.h"
 #include "simulation/enemies.h"

@@ -1,7 +1,6 @@
 // The heroine's sprite: her animation frame from her state, the attacks' fading slashes, and her
 // knives with their faint trailing copies.
 #pragma once
-#include <cstdint>
 
 struct PlayerState;
 

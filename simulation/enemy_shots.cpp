@@ -4,13 +4,10 @@
 
 #include "platform/random.h"
 #include "simulation/player.h"
-#include "simulation/stage_map.h"
 
 ShotRecord enemyShots[kEnemyShotSlots];
 
 namespace {
-
-using world::player;
 
 struct Size {
   int width;

@@ -7,7 +7,6 @@
 #include "simulation/items.h"
 #include "simulation/lifts.h"
 #include "simulation/player.h"
-#include "simulation/player_actions.h"
 #include "simulation/stage_map.h"
 #include "state/camera.h"
 #include "state/input.h"

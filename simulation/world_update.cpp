@@ -3,7 +3,6 @@
 #include "simulation/combat.h"
 #include "simulation/effects.h"
 #include "simulation/enemies.h"
-#include "simulation/enemy_shots.h"
 #include "simulation/enemy_update.h"
 #include "simulation/items.h"
 #include "simulation/lifts.h"
