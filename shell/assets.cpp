@@ -1,5 +1,4 @@
 #include "shell/assets.h"
-#include "state/asset_tables.h"
 
 #include "platform/draw.h"
 #include "platform/frame.h"

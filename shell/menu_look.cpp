@@ -3,7 +3,7 @@
 #include "platform/draw.h"
 #include "platform/frame.h"
 #include "platform/text.h"
-#include "shell/run_game.h"
+#include "shell/frame_head.h"
 #include "state/asset_tables.h"
 #include "state/input.h"
 

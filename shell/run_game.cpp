@@ -1,18 +1,15 @@
 #include "shell/run_game.h"
-#include "state/run_values.h"
 
 #include "platform/draw.h"
 #include "platform/frame.h"
-#include "platform/input.h"
 #include "platform/sound.h"
 #include "shell/assets.h"
+#include "shell/frame_head.h"
 #include "shell/save.h"
 #include "shell/scenes.h"
 #include "simulation/stage_setup.h"
 #include "state/asset_tables.h"
-#include "state/input.h"
-
-bool BeginFrame() { return ClearDrawTarget(0) == 0 && ReadKeyboardState(keyStates) == 0; }
+#include "state/run_values.h"
 
 namespace {
 void RunTitleWork() {

@@ -12,7 +12,7 @@
 #include "rendering/particles.h"
 #include "rendering/player_sprite.h"
 #include "rendering/stage_background.h"
-#include "shell/run_game.h"
+#include "shell/frame_head.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
