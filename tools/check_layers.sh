@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Keeps the source layers pointing down. Bottom up: platform/, state/, simulation/, rendering/, shell/.
-# Reads only the `#include "..."` lines and fails, naming the file and the include, when a file
-# includes a header of a layer above its own, or when units (a header with its .cpp) include each
-# other around a circle. Written for plain bash and POSIX awk, which every Debian has.
+# Keeps the source layers pointing down; bottom up: platform/, state/, simulation/, rendering/,
+# shell/. Reads only the `#include "..."` lines and fails, naming the file and the include, when a
+# file includes a header of a layer above its own (or by a path that names no layer), or when
+# units (a header with its .cpp) include each other around a circle. Plain bash and POSIX awk,
+# which every Debian has, so the check needs nothing installed.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 layers=(platform state simulation rendering shell)
@@ -29,7 +30,11 @@ function visit(u,   list, n, i, v, k) {
 BEGIN { n = split(order, names, " "); for (i = 1; i <= n; i++) rank[names[i]] = i }
 /^[ \t]*#[ \t]*include[ \t]*"/ {
   header = $0; sub(/^[^"]*"/, "", header); sub(/".*/, "", header)
-  if (layer(header) < 0) next
+  if (layer(header) < 0) {
+    print FILENAME ": includes \"" header "\", which names no layer folder"
+    failed = 1
+    next
+  }
   if (layer(header) > layer(FILENAME)) {
     print FILENAME ": includes \"" header "\" from a layer above its own"
     failed = 1
