@@ -9,18 +9,20 @@ cd "${1:-$(dirname "$0")/..}"
 layers=(platform state simulation rendering shell)
 files=$(find "${layers[@]}" -name '*.h' -o -name '*.cpp' | LC_ALL=C sort)
 awk -v order="${layers[*]}" '
-function layer(path,   top) { top = path; sub(/\/.*/, "", top); return (top in rank) ? rank[top] : -1 }
-function unit(path) { sub(/\.(h|cpp)$/, "", path); return path }
+function layer(file,   top) {
+  top = file; sub(/\/.*/, "", top); return (top in rank) ? rank[top] : -1
+}
+function unit(file) { sub(/\.(h|cpp)$/, "", file); return file }
 # Depth first from u; a neighbour still on the path closes a circle, printed edge by edge.
 function visit(u,   list, n, i, v, k) {
-  mark[u] = 1; path[++depth] = u
+  mark[u] = 1; stack[++depth] = u
   n = split(next_units[u], list, " ")
   for (i = 1; i <= n; i++) {
     v = list[i]
     if (mark[v] == 1) {
       print "include cycle:"
-      for (k = depth; path[k] != v; k--) {}
-      for (; k < depth; k++) print "  " why[path[k], path[k + 1]]
+      for (k = depth; stack[k] != v; k--) {}
+      for (; k < depth; k++) print "  " why[stack[k], stack[k + 1]]
       print "  " why[u, v]
       failed = 1
     } else if (!mark[v]) visit(v)
