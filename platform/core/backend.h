@@ -17,6 +17,9 @@ struct WindowSettings {
   int iconId = 0;
 };
 
+// Makes sure this is the only running copy, before the kit touches any file; false when another
+// copy runs.
+bool ClaimInstance(const WindowSettings& settings);
 // Makes the window and whatever presents the picture; false when that fails.
 bool Start(const WindowSettings& settings);
 // 0 to go on, -1 once the window has been closed; holds while the window is inactive.

@@ -1,8 +1,9 @@
 #include "platform/frame.h"
 
+#include <cstdio>
+
 #include "platform/core/backend.h"
 #include "platform/core/images.h"
-#include "platform/core/instance_lock.h"
 #include "platform/core/picture.h"
 #include "platform/core/sound_system.h"
 #include "platform/log.h"
@@ -41,6 +42,11 @@ int SetWindowTitle(const char* title) {
 
 int StartKit() {
   if (started) return 0;
+  // A refused copy must leave the running copy's log alone, so it is told before the log opens.
+  if (!backend::ClaimInstance(settings)) {
+    std::fprintf(stderr, "%s is already running\n", settings.title.c_str());
+    return -1;
+  }
   OpenKitLog();
   if (!backend::Start(settings)) {
     LogLine("kit: start failed");

@@ -11,7 +11,11 @@ int ScaleAxis(int raw) {
   return raw * 1000 / 32767;
 }
 
-std::uint32_t JoypadBits(int axisX, int axisY, std::uint32_t buttons) {
+std::uint32_t JoypadBits(int axisX, int axisY, std::uint32_t buttons, unsigned directions) {
+  if (directions & dpad::kLeft) axisX = -32767;
+  if (directions & dpad::kRight) axisX = 32767;
+  if (directions & dpad::kUp) axisY = -32767;
+  if (directions & dpad::kDown) axisY = 32767;
   std::uint32_t bits = 0;
   const int x = ScaleAxis(axisX), y = ScaleAxis(axisY);
   if (y > 0) bits |= 0x1;

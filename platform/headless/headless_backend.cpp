@@ -43,6 +43,9 @@ bool Started() { return started; }
 namespace backend {
 using namespace headless;
 
+// Tests run side by side, each in a folder of its own, so none of them is another copy.
+bool ClaimInstance(const WindowSettings&) { return true; }
+
 bool Start(const WindowSettings& settings) {
   lastSettings = settings;
   if (script.failStart) return false;

@@ -2,7 +2,9 @@
 // factor full screen), paced by our own 60 Hz clock, keyboard and first game controller.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <ctime>
 
 #include "platform/core/backend.h"
@@ -88,18 +90,49 @@ void DrainEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
 }
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Drivers SDL falls back to when no display answers.
+bool DrawsOffScreen(const char* driver) {
+  for (const char* name : {"offscreen", "dummy", "evdev"})
+    if (driver && SDL_strcmp(driver, name) == 0) return true;
+  return false;
+}
+
+// The game shows nothing of its own when the kit cannot start, so the kit says why, in the log and
+// in one plain line for whoever started it from a terminal.
+void CannotStart(const WindowSettings& settings, const char* reason) {
+  LogLine("kit: cannot open the window: %s", reason);
+  std::fprintf(stderr, "%s cannot open its window: %s\n", settings.title.c_str(), reason);
+  kitcore::ReleaseInstanceLock();
+}
 }  // namespace
 
+bool ClaimInstance(const WindowSettings& settings) { return kitcore::AcquireInstanceLock(settings.title); }
+
 bool Start(const WindowSettings& settings) {
-  if (!kitcore::AcquireInstanceLock(settings.title)) {
-    LogLine("kit: another copy of %s is running", settings.title.c_str());
+  // Without a display SDL would fall back to a driver that draws nowhere, and the game would run
+  // unseen until killed. A driver the user names is taken as asked (the tests name the dummy one).
+  const bool driverChosen = HasEnv("SDL_VIDEODRIVER");
+  if (!driverChosen && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+    CannotStart(settings, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     return false;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
-    LogLine("kit: SDL video init failed: %s", SDL_GetError());
-    kitcore::ReleaseInstanceLock();
+    CannotStart(settings, SDL_GetError());
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && DrawsOffScreen(driver)) {
+    const std::string reason = std::string("no display could be opened, only the ") + driver + " video driver";
+    SDL_Quit();
+    CannotStart(settings, reason.c_str());
     return false;
   }
   const bool doubled = settings.width >= 640;
@@ -109,9 +142,9 @@ bool Start(const WindowSettings& settings) {
   window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                             h, flags);
   if (!window) {
-    LogLine("kit: cannot make the window: %s", SDL_GetError());
+    const std::string reason = SDL_GetError();
     SDL_Quit();
-    kitcore::ReleaseInstanceLock();
+    CannotStart(settings, reason.c_str());
     return false;
   }
   sdlkit::SetWindowIcon(window);
@@ -123,8 +156,9 @@ bool Start(const WindowSettings& settings) {
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 240);
   }
   if (!renderer || !texture) {
-    LogLine("kit: cannot make the picture: %s", SDL_GetError());
+    const std::string reason = SDL_GetError();
     End();
+    CannotStart(settings, reason.c_str());
     return false;
   }
   SDL_RendererInfo info;
@@ -181,11 +215,11 @@ std::uint32_t ReadJoypad() {
   if (controller) {
     auto axis = [](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(controller, a); };
     auto held = [](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(controller, b) != 0; };
-    int x = axis(SDL_CONTROLLER_AXIS_LEFTX), y = axis(SDL_CONTROLLER_AXIS_LEFTY);
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -32767;
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 32767;
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_UP)) y = -32767;
-    if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 32767;
+    unsigned directions = 0;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_UP)) directions |= kitcore::dpad::kUp;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) directions |= kitcore::dpad::kRight;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) directions |= kitcore::dpad::kDown;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) directions |= kitcore::dpad::kLeft;
     // Buttons 1..10 in the order A, B, X, Y, LB, RB, LT, RT, Start, Back.
     const SDL_GameControllerButton order[] = {
         SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
@@ -197,7 +231,8 @@ std::uint32_t ReadJoypad() {
     if (axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16384) buttons |= 1u << 7;
     if (held(SDL_CONTROLLER_BUTTON_START)) buttons |= 1u << 8;
     if (held(SDL_CONTROLLER_BUTTON_BACK)) buttons |= 1u << 9;
-    return kitcore::JoypadBits(x, y, buttons);
+    return kitcore::JoypadBits(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY), buttons,
+                               directions);
   }
   if (joystick) {
     int x = SDL_JoystickNumAxes(joystick) > 0 ? SDL_JoystickGetAxis(joystick, 0) : 0;
@@ -206,7 +241,16 @@ std::uint32_t ReadJoypad() {
     const int n = SDL_JoystickNumButtons(joystick);
     for (int i = 0; i < n && i < 24; ++i)
       if (SDL_JoystickGetButton(joystick, i)) buttons |= 1u << i;
-    return kitcore::JoypadBits(x, y, buttons);
+    // Most such pads report their D-pad as the first hat switch.
+    unsigned directions = 0;
+    if (SDL_JoystickNumHats(joystick) > 0) {
+      const Uint8 hat = SDL_JoystickGetHat(joystick, 0);
+      if (hat & SDL_HAT_UP) directions |= kitcore::dpad::kUp;
+      if (hat & SDL_HAT_RIGHT) directions |= kitcore::dpad::kRight;
+      if (hat & SDL_HAT_DOWN) directions |= kitcore::dpad::kDown;
+      if (hat & SDL_HAT_LEFT) directions |= kitcore::dpad::kLeft;
+    }
+    return kitcore::JoypadBits(x, y, buttons, directions);
   }
   return 0;
 }

@@ -84,13 +84,14 @@ TEST_F(GameStart, SecondCopyFailsToStartWithMinusOne) {
   const std::string saved = previous ? previous : "";
   setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
   ASSERT_TRUE(kitcore::AcquireInstanceLock("Quorvane"));
+  WriteFileBytes("Log.txt", "the running copy's log\n");
   const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUORVANE_SMOKE_FRAMES=5 ") +
                               QUORVANE_BINARY + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   kitcore::ReleaseInstanceLock();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 255);
-  EXPECT_NE(ReadFileBytes("Log.txt").find("another copy"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes("Log.txt"), "the running copy's log\n") << "the refused copy touched Log.txt";
   // Once the first copy is gone, the program starts and ends normally.
   EXPECT_EQ(std::system(command.c_str()), 0);
   if (previous)

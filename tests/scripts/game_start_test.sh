@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The real program started the ways a player starts it, each run in a game folder of its own (a
+# temporary one whose dat/ links to the bundled data), never in the build's or the player's.
+#   game_start_test.sh <case> <quorvane program> <dat folder>
+# Cases: smoke, no_display, dead_display, second_copy, lock_place.
+set -euo pipefail
+case_name=$1 game=$(realpath "$2") data=$(realpath "$3")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-start-XXXXXX")
+first_pid=
+cleanup() {
+  if [ -n "$first_pid" ]; then kill "$first_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  for f in "$work"/game/Log.txt "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat -v "$f"; }; done >&2
+  exit 1
+}
+
+mkdir "$work/game" "$work/run"
+chmod 700 "$work/run"
+ln -s "$data" "$work/game/dat"
+# The environment of a desktop session without any display, sound driver or controller of its own.
+base_env=(-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy
+  XDG_RUNTIME_DIR="$work/run" QUORVANE_SMOKE_FRAMES=30)
+
+# run <name> <env args...>: runs the game in the game folder; its exit code goes to $rc, its
+# standard error to $work/<name>.err. The timeout guards against a game that runs on unseen.
+run() {
+  local name=$1
+  shift
+  rc=0
+  (cd "$work/game" && timeout 60 env "${base_env[@]}" env "$@" "$game") >/dev/null 2>"$work/$name.err" || rc=$?
+}
+lines() { grep -c '' "$1" || true; }
+# Starts a first copy that runs until stopped, and waits until its kit has started.
+start_first_copy() {
+  (cd "$work/game" && exec env "${base_env[@]}" env "$@" SDL_VIDEODRIVER=dummy QUORVANE_SMOKE_FRAMES=100000 \
+    "$game") >/dev/null 2>"$work/first.err" &
+  first_pid=$!
+  for _ in $(seq 300); do
+    grep -q '^kit: started' "$work/game/Log.txt" 2>/dev/null && return 0
+    kill -0 "$first_pid" 2>/dev/null || fail "the first copy ended early"
+    sleep 0.1
+  done
+  fail "the first copy did not start within 30 s"
+}
+stop_first_copy() {
+  kill -TERM "$first_pid"
+  local first_rc=0
+  wait "$first_pid" || first_rc=$?
+  first_pid=
+  [ "$first_rc" -eq 0 ] || fail "the first copy ended with $first_rc after a polite stop"
+}
+starts_with_first_log() {
+  head -c "$(stat -c %s "$work/log-before")" "$work/game/Log.txt" | cmp -s - "$work/log-before"
+}
+# One plain line on standard error, containing the given text, and exit code -1.
+expect_refusal() {
+  local name=$1 text=$2
+  [ "$rc" -eq 255 ] || fail "$name: exit code $rc, expected 255 (-1)"
+  [ "$(lines "$work/$name.err")" -eq 1 ] || fail "$name: expected one line on standard error"
+  grep -qF -- "$text" "$work/$name.err" || fail "$name: standard error does not say '$text'"
+}
+
+case $case_name in
+  smoke)
+    # The dummy drivers chosen on purpose: the game starts, shows 30 frames and ends quietly.
+    run smoke SDL_VIDEODRIVER=dummy
+    [ "$rc" -eq 0 ] || fail "exit code $rc"
+    [ "$(lines "$work/smoke.err")" -eq 0 ] || fail "a normal run printed to standard error"
+    grep -q '^kit: started' "$work/game/Log.txt" || fail "no start in Log.txt"
+    grep -q '^kit: ended' "$work/game/Log.txt" || fail "no end in Log.txt"
+    [ -s "$work/game/savedata.dat" ] || fail "no savedata.dat in the game folder"
+    ;;
+  no_display)
+    run no_display
+    expect_refusal no_display "there is no display"
+    ;;
+  dead_display)
+    # DISPLAY names an X server that does not exist (a stale one from an old session): SDL falls
+    # back to drawing off-screen, or fails outright; either way the player is told.
+    display=:$((4000 + RANDOM % 1000))
+    [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "display $display exists here; run again"
+    run dead_display DISPLAY="$display"
+    expect_refusal dead_display "cannot open its window"
+    ;;
+  second_copy)
+    start_first_copy
+    cp "$work/game/Log.txt" "$work/log-before"
+    cp "$work/game/savedata.dat" "$work/save-before"
+    run second SDL_VIDEODRIVER=dummy
+    expect_refusal second "Quorvane is already running"
+    [ "$(cat "$work/second.err")" = "Quorvane is already running" ] || fail "the refusal is not the plain line"
+    kill -0 "$first_pid" 2>/dev/null || fail "the first copy did not survive the second"
+    # The first copy may still be adding lines; what it had written must stay as it was.
+    starts_with_first_log || fail "the second copy changed the first copy's Log.txt"
+    cmp -s "$work/game/savedata.dat" "$work/save-before" || fail "the second copy changed savedata.dat"
+    stop_first_copy
+    # The first copy's log is whole: what it wrote before, then its own end, and no NUL byte.
+    starts_with_first_log || fail "the start of the first copy's Log.txt changed"
+    ! grep -q 'running' "$work/game/Log.txt" || fail "the refusal went into the first copy's Log.txt"
+    tail -n 1 "$work/game/Log.txt" | grep -q '^kit: ended' || fail "the first copy's Log.txt does not end with its end"
+    [ "$(tr -d '\000' <"$work/game/Log.txt" | wc -c)" -eq "$(wc -c <"$work/game/Log.txt")" ] ||
+      fail "NUL bytes in Log.txt"
+    # Once the first copy is gone, a new one starts.
+    run third SDL_VIDEODRIVER=dummy
+    [ "$rc" -eq 0 ] || fail "a copy started after the first ended exits with $rc"
+    ;;
+  lock_place)
+    # Without a private runtime directory (unset, or open to other users like /tmp) the lock lives
+    # in the game's own folder, where no other user can take it first.
+    mkdir "$work/shared"
+    chmod 1777 "$work/shared"
+    for runtime in unset "$work/shared"; do
+      if [ "$runtime" = unset ]; then where=(-u XDG_RUNTIME_DIR); else where=(XDG_RUNTIME_DIR="$runtime"); fi
+      rm -f "$work/game/Log.txt" "$work/game/Quorvane.lock"
+      start_first_copy "${where[@]}"
+      [ -e "$work/game/Quorvane.lock" ] || fail "runtime dir $runtime: no lock in the game folder"
+      [ -z "$(ls -A "$work/shared")" ] || fail "runtime dir $runtime: something was left in the shared folder"
+      run second "${where[@]}" SDL_VIDEODRIVER=dummy
+      expect_refusal second "Quorvane is already running"
+      stop_first_copy
+    done
+    # With a private runtime directory the lock is there, and the game folder holds none.
+    rm -f "$work/game/Quorvane.lock"
+    run private SDL_VIDEODRIVER=dummy
+    [ "$rc" -eq 0 ] || fail "exit code $rc"
+    [ -e "$work/run/Quorvane.lock" ] || fail "no lock in the private runtime directory"
+    [ ! -e "$work/game/Quorvane.lock" ] || fail "a lock in the game folder despite a private runtime directory"
+    ;;
+  *)
+    fail "unknown case"
+    ;;
+esac
+echo "ok: $case_name"
