@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
+#include "simulation/effects.h"
 #include "simulation/enemies.h"
+#include "simulation/enemy_shots.h"
 #include "simulation/enemy_update.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
@@ -199,29 +203,111 @@ TEST(EnemyTable, OtherScenesLeaveTheTableEmptyAndClearedSlotsKeepOnlyTheirOldFie
       EXPECT_EQ(e.state, 0);
     }
     EXPECT_DOUBLE_EQ(enemies[70].x, 777);
-    UpdateEnemies();  // nothing to run
   }
 }
 
-// Only active, living enemies act. A windmill is a handy probe: it drifts every frame it runs.
+// Only active, living enemies below the count act. A windmill is a handy probe: it drifts every
+// frame it runs.
 TEST(EnemyTable, UpdateRunsOnlyActiveLivingEnemies) {
   ResetWorld();
   LoadFixtureMap({std::string(60, ' ')});
   PlaceHeroine(10, 0);
-  enemyCount = 4;
-  const int flags[4][2] = {{1, 0}, {1, 1}, {0, 0}, {1, 0}};  // active, dead
-  for (int i = 0; i < 4; ++i) {
+  const int flags[5][2] = {{1, 0}, {1, 1}, {0, 0}, {1, 0}, {1, 0}};  // active, dead
+  for (int i = 0; i < 5; ++i) {
     enemies[i] = BuildEnemyRecord(EnemyKind::Windmill, 30, 0);
     enemies[i].active = flags[i][0];
     enemies[i].dead = flags[i][1];
   }
   enemies[3].kind = static_cast<int>(EnemyKind::NoEnemy);
+  enemyCount = 4;  // slot 4 is a leftover past the table's end
   UpdateEnemies();
   EXPECT_DOUBLE_EQ(enemies[0].x, 478);
   EXPECT_DOUBLE_EQ(enemies[1].x, 480);
   EXPECT_DOUBLE_EQ(enemies[2].x, 480);
   EXPECT_DOUBLE_EQ(enemies[3].x, 480);
+  EXPECT_DOUBLE_EQ(enemies[4].x, 480);
   EXPECT_EQ(enemies[1].state, 0);
+}
+
+int ActiveEffects() {
+  int n = 0;
+  for (const EffectRecord& e : world::effects) n += e.active == 1;
+  return n;
+}
+
+// Every kind runs its own behaviour when the table is updated: each row shows what the kind does
+// in its first frames from one start, with the heroine standing still 100 pixels to its left
+// (the bucket enemy hangs 50 pixels right of her and above her). A kind left out of the update,
+// or sent to a sibling's behaviour, moves, fires or counts differently.
+TEST(EnemyTable, UpdateRunsEachKindsOwnBehaviour) {
+  using K = EnemyKind;
+  using S = ShotKind;
+  const struct Row {
+    EnemyKind kind;
+    double x, y;  // top-left; feet on the floor at 224 for the walkers
+    int frames;
+    double dx;  // moved since the start
+    int state, stateTimer;
+    std::vector<ShotKind> shots;
+    int effects;
+  } rows[] = {
+      // Hangs 59 frames, aims in frame 60, flies 2 px in frame 61.
+      {K::Fuzzball, 398, 192, 61, -2, 1, 61, {}, 0},
+      // Aims and already steers in frame 60: two steps of 2.5, the second turned a little.
+      {K::Fuzzball2, 398, 192, 61, -5, 1, 61, {}, 0},
+      // Swoops toward her side from frame 61 at 4 px a frame.
+      {K::Bird, 398, 192, 61, -4, 1, 61, {}, 0},
+      {K::FlyingFairy, 396, 182, 61, 0, 1, 61, {S::AimedPellet}, 0},
+      // Orb in frame 30, its act ends at 60 with no rest and starts again in frame 61.
+      {K::BigFairy, 396, 182, 61, 0, 1, 1, {S::HorizontalOrb}, 0},
+      // Charge haze in the trigger frame, the wave 60 frames later.
+      {K::BigFairy2, 396, 182, 61, 0, 1, 61, {S::WaveBlast}, 1},
+      {K::Flower, 393, 182, 61, 0, 1, 61, {S::LobbedSeed}, 0},
+      {K::Flower2, 393, 182, 61, 0, 1, 61, {S::BurstSeed}, 0},
+      // 60 frames at 2 px, then the hang; it has not fired yet.
+      {K::Windmill, 398, 192, 61, -120, 2, 2, {}, 0},
+      // 40 frames at 1.5 px, two pellets at 49, the next drift from frame 60.
+      {K::Windmill2, 398, 192, 61, -63, 1, 2, {S::RadialPellet, S::RadialPellet}, 0},
+      {K::WalkingFairy, 398, 184, 61, -61, 0, 0, {}, 0},
+      // Turned toward her at 1 px a frame (its record's 1.5 is never used).
+      {K::Star, 398, 204, 61, -61, 1, 0, {}, 0},
+      // Let go at once and still falling.
+      {K::BucketEnemy, 348, 100, 10, 0, 1, 10, {}, 0},
+      // Wakes within 160, turns toward her, dashes at 3 px until it is within 100 (frame 20).
+      {K::DashingFairy, 443, 184, 20, -54, 2, 0, {}, 0},
+      // The bosses count their first idle frames in play.
+      {K::Hoarel, 500, 164, 5, 0, 0, 5, {}, 0},
+      {K::Vesko, 500, 174, 5, 0, 0, 5, {}, 0},
+      {K::Dralune, 500, 184, 5, 0, 0, 5, {}, 0},
+      {K::Pyrrin, 500, 184, 5, 0, 0, 5, {}, 0},
+  };
+  std::array<bool, kEnemyKindCount> seen{};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(static_cast<int>(r.kind));
+    seen[static_cast<int>(r.kind)] = true;
+    ResetWorld();
+    ResetEffects();
+    std::vector<std::string> map(15, std::string(40, ' '));
+    map[14] = std::string(40, '#');
+    LoadFixtureMap(map);
+    PlaceHeroineOnFloor(300, 224);  // centre (308, 202)
+    enemyCount = 1;
+    enemies[0] = BuildEnemyRecord(r.kind, 0, 0);
+    enemies[0].x = r.x;
+    enemies[0].y = r.y;
+    enemies[0].dead = 0;
+    enemies[0].active = 1;
+    for (int f = 0; f < r.frames; ++f) UpdateEnemies();
+    EXPECT_NEAR(enemies[0].x - r.x, r.dx, 0.01);
+    EXPECT_EQ(enemies[0].state, r.state);
+    EXPECT_EQ(enemies[0].stateTimer, r.stateTimer);
+    std::vector<ShotKind> shots;
+    for (const ShotRecord& s : enemyShots)
+      if (s.active == 1) shots.push_back(static_cast<ShotKind>(s.kind));
+    EXPECT_EQ(shots, r.shots);
+    EXPECT_EQ(ActiveEffects(), r.effects);
+  }
+  for (int k = 0; k < kEnemyKindCount; ++k) EXPECT_TRUE(seen[k]) << "kind " << k << " has no row";
 }
 
 }  // namespace
