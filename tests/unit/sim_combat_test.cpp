@@ -329,8 +329,46 @@ TEST(Combat, BossKillsWaitAndEndInTheirFountainOrFlash) {
   EXPECT_EQ(headless::BlanksWaited(), 20);
   EXPECT_EQ(SoundLog(), (std::vector<int>{kSoundAttack, kSoundKill, kSoundBossBlast}));
   EXPECT_EQ(CountItems(), 0);
+  // After the knife's spark, the flash takes the next free slot and the ring the one after, both
+  // on the boss's centre.
   EXPECT_EQ(CountEffects(EffectKind::LongFlash), 1);
   EXPECT_EQ(CountEffects(EffectKind::DeathRing), 1);
+  EXPECT_EQ(world::effects[0].kind, static_cast<int>(EffectKind::SlashBurst));
+  EXPECT_EQ(world::effects[1].kind, static_cast<int>(EffectKind::LongFlash));
+  EXPECT_EQ(world::effects[2].kind, static_cast<int>(EffectKind::DeathRing));
+  for (const EffectRecord& fx : {world::effects[1], world::effects[2]}) {
+    EXPECT_EQ(fx.x, 155);
+    EXPECT_EQ(fx.y, 120);
+  }
+}
+
+// A boss killed while time stands still still bursts into its whole fountain of 50 gems; only the
+// two gems of a strike are withheld. The gems move on in the frozen world from the next frame.
+TEST(Combat, BossKilledDuringATimeStopStillFountains) {
+  for (EnemyKind boss : {EnemyKind::Hoarel, EnemyKind::Vesko, EnemyKind::Dralune})
+    for (bool knife : {false, true}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(boss) << (knife ? " knife" : " strike"));
+      OpenRoom();
+      player.timeStopActive = 1;
+      player.timeGauge = 9000;
+      EnemyRecord& e = Put(0, boss, 140, 100);
+      e.hp = 5;  // one half-damage hit in a time stop
+      if (knife)
+        Throw(0, 145, 120);
+      else
+        Swing();
+      StepWorld();
+      ASSERT_EQ(e.dead, 1);
+      EXPECT_EQ(CountItems(ItemKind::SmallGem, ItemMode::FreeDrop), 20);
+      EXPECT_EQ(CountItems(ItemKind::MidGem, ItemMode::FreeDrop), 15);
+      EXPECT_EQ(CountItems(ItemKind::BigGem, ItemMode::FreeDrop), 10);
+      EXPECT_EQ(CountItems(ItemKind::LargeGem, ItemMode::FreeDrop), 5);
+      EXPECT_EQ(CountItems(), 50);
+      const double y = world::items[0].y;
+      StepWorld();
+      EXPECT_EQ(player.timeStopActive, 1);
+      EXPECT_NE(world::items[0].y, y);
+    }
 }
 
 // Killed in a frame, seen in that frame's picture at hurtTimer 1, and out of play from the next
