@@ -229,6 +229,24 @@ TEST(EnemyTable, UpdateRunsOnlyActiveLivingEnemies) {
   EXPECT_EQ(enemies[1].state, 0);
 }
 
+// A 40x15-tile room with a floor whose top is at y 224, the heroine standing on it with her centre
+// at (308, 202), and one enemy of kind in slot 0, active, at (x, y).
+EnemyRecord& OneEnemyOnTheFloor(EnemyKind kind, double x, double y) {
+  ResetWorld();
+  ResetEffects();
+  std::vector<std::string> map(15, std::string(40, ' '));
+  map[14] = std::string(40, '#');
+  LoadFixtureMap(map);
+  PlaceHeroineOnFloor(300, 224);
+  enemyCount = 1;
+  enemies[0] = BuildEnemyRecord(kind, 0, 0);
+  enemies[0].x = x;
+  enemies[0].y = y;
+  enemies[0].dead = 0;
+  enemies[0].active = 1;
+  return enemies[0];
+}
+
 int ActiveEffects() {
   int n = 0;
   for (const EffectRecord& e : world::effects) n += e.active == 1;
@@ -285,18 +303,7 @@ TEST(EnemyTable, UpdateRunsEachKindsOwnBehaviour) {
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<int>(r.kind));
     seen[static_cast<int>(r.kind)] = true;
-    ResetWorld();
-    ResetEffects();
-    std::vector<std::string> map(15, std::string(40, ' '));
-    map[14] = std::string(40, '#');
-    LoadFixtureMap(map);
-    PlaceHeroineOnFloor(300, 224);  // centre (308, 202)
-    enemyCount = 1;
-    enemies[0] = BuildEnemyRecord(r.kind, 0, 0);
-    enemies[0].x = r.x;
-    enemies[0].y = r.y;
-    enemies[0].dead = 0;
-    enemies[0].active = 1;
+    OneEnemyOnTheFloor(r.kind, r.x, r.y);
     for (int f = 0; f < r.frames; ++f) UpdateEnemies();
     EXPECT_NEAR(enemies[0].x - r.x, r.dx, 0.01);
     EXPECT_EQ(enemies[0].state, r.state);
@@ -308,6 +315,57 @@ TEST(EnemyTable, UpdateRunsEachKindsOwnBehaviour) {
     EXPECT_EQ(ActiveEffects(), r.effects);
   }
   for (int k = 0; k < kEnemyKindCount; ++k) EXPECT_TRUE(seen[k]) << "kind " << k << " has no row";
+}
+
+// The triggers at their bounds: a distance on the bound does not trigger, half a pixel inside
+// does. The fuzzballs, fairies and flowers measure the centres' distance; the bird, the dashing
+// fairy and the bucket enemy only the horizontal gap, however high they hang.
+TEST(EnemyTable, TriggersHoldOnlyStrictlyInsideTheirRange) {
+  using K = EnemyKind;
+  const struct {
+    EnemyKind kind;
+    double cx, cy;  // the enemy's centre, from the heroine's (308, 202)
+    int state;      // after one frame
+  } cases[] = {
+      {K::Fuzzball, 200, 0, 0},       {K::Fuzzball, 199.5, 0, 1},    {K::Fuzzball, 120, -160, 0},
+      {K::Fuzzball, 119.5, -160, 1},  {K::Fuzzball2, 300, 0, 0},     {K::Fuzzball2, 299.5, 0, 1},
+      {K::BigFairy, 250, 0, 0},       {K::BigFairy, 249.5, 0, 1},    {K::BigFairy2, 200, 0, 0},
+      {K::BigFairy2, 199.5, 0, 1},    {K::Flower, -200, 0, 0},       {K::Flower, -199.5, 0, 1},
+      {K::Flower2, 200, 0, 0},        {K::Flower2, 199.5, 0, 1},     {K::Bird, 160, 0, 0},
+      {K::Bird, 159.5, 0, 1},         {K::Bird, -159.5, -150, 1},    {K::DashingFairy, 160, 0, 0},
+      {K::DashingFairy, 159.5, 0, 1}, {K::DashingFairy, -159.5, -150, 1},
+      {K::BucketEnemy, 90, -100, 0},  {K::BucketEnemy, -89.5, -100, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " at " << c.cx << ", " << c.cy);
+    const EnemyRecord built = BuildEnemyRecord(c.kind, 0, 0);
+    EnemyRecord& e = OneEnemyOnTheFloor(c.kind, 308 + c.cx - built.width / 2, 202 + c.cy - built.height / 2);
+    UpdateEnemies();
+    EXPECT_EQ(e.state, c.state);
+  }
+}
+
+// The counters the drawing animates by: each runs up to its last value and then starts at 0.
+TEST(EnemyTable, AnimationCountersWrapAfterTheirLastValue) {
+  using K = EnemyKind;
+  const struct {
+    EnemyKind kind;
+    double x, y;
+    int last;
+  } cases[] = {
+      {K::WalkingFairy, 398, 184, 39}, {K::Star, 398, 204, 39},     {K::BucketEnemy, 398, 194, 80},
+      {K::Flower, 393, 184, 40},       {K::Flower2, 393, 184, 40},  {K::Windmill, 398, 150, 80},
+      {K::Windmill2, 398, 150, 80},    {K::BigFairy2, 396, 184, 180},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    EnemyRecord& e = OneEnemyOnTheFloor(c.kind, c.x, c.y);
+    e.animTimer = c.last - 1;
+    UpdateEnemies();
+    EXPECT_EQ(e.animTimer, c.last);
+    UpdateEnemies();
+    EXPECT_EQ(e.animTimer, 0);
+  }
 }
 
 }  // namespace
