@@ -105,6 +105,72 @@ TEST(WalkingEnemies, WalkersStrayingTooFarFromHerAreGone) {
     }
 }
 
+// The map's edges (960 x 192 here), top-left corners, strict: on an edge a walker lives, half a
+// pixel beyond it is gone. The star has no test against the map's sides, the bucket enemy tests
+// its centre column and how far below her it hangs, the dashing fairy nothing about her. Each
+// holds its place for the frame; the heroine stands near enough not to matter, except where a
+// row moves her.
+TEST(WalkingEnemies, DeathsOffTheMapByKind) {
+  using K = EnemyKind;
+  const struct {
+    const char* what;
+    EnemyKind kind;
+    double x, y;
+    double herX, herY;
+    int dead;
+  } cases[] = {
+      {"left edge", K::WalkingFairy, 0, 100, 100, 100, 0},
+      {"past the left edge", K::WalkingFairy, -0.5, 100, 100, 100, 1},
+      {"right edge", K::WalkingFairy, 960, 100, 800, 100, 0},
+      {"past the right edge", K::WalkingFairy, 960.5, 100, 800, 100, 1},
+      {"top edge", K::WalkingFairy, 300, 0, 300, 100, 0},
+      {"above the top", K::WalkingFairy, 300, -0.5, 300, 100, 1},
+      {"bottom edge", K::WalkingFairy, 300, 192, 300, 100, 0},
+      {"below the bottom", K::WalkingFairy, 300, 192.5, 300, 100, 1},
+      {"past the left edge", K::Star, -0.5, 100, 100, 100, 0},
+      {"past the right edge", K::Star, 960.5, 100, 800, 100, 0},
+      {"above the top", K::Star, 300, -0.5, 300, 100, 1},
+      {"bottom edge", K::Star, 300, 192, 300, 100, 0},
+      {"below the bottom", K::Star, 300, 192.5, 300, 100, 1},
+      {"centre on the left edge", K::BucketEnemy, -10, 100, 100, 50, 0},
+      {"centre past the left edge", K::BucketEnemy, -10.5, 100, 100, 50, 1},
+      {"centre on the right edge", K::BucketEnemy, 950, 100, 800, 50, 0},
+      {"centre past the right edge", K::BucketEnemy, 950.5, 100, 800, 50, 1},
+      {"above the top", K::BucketEnemy, 300, -0.5, 300, -100, 1},
+      {"bottom edge", K::BucketEnemy, 300, 192, 300, 50, 0},
+      {"below the bottom", K::BucketEnemy, 300, 192.5, 300, 50, 1},
+      {"240 below her", K::BucketEnemy, 300, 140, 300, -100, 0},
+      {"more than 240 below her", K::BucketEnemy, 300, 140.5, 300, -100, 1},
+      {"far above and beside her", K::BucketEnemy, 300, 10, 900, 190, 0},
+      {"left edge", K::DashingFairy, 0, 100, 400, 100, 0},
+      {"past the left edge", K::DashingFairy, -0.5, 100, 400, 100, 1},
+      {"right edge", K::DashingFairy, 960, 100, 600, 100, 0},
+      {"past the right edge", K::DashingFairy, 960.5, 100, 600, 100, 1},
+      {"above the top", K::DashingFairy, 300, -0.5, 600, 100, 1},
+      {"bottom edge", K::DashingFairy, 300, 192, 600, 100, 0},
+      {"below the bottom", K::DashingFairy, 300, 192.5, 600, 100, 1},
+      {"a screen away from her", K::DashingFairy, 900, 10, 0, 190, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " " << c.what);
+    Course();
+    EnemyRecord& e = Put(c.kind, c.x, c.y);
+    player.x = c.herX;
+    player.y = c.herY;
+    e.vx = 0;
+    e.vy = -0.2;  // a frame in the air adds 0.2 first: no fall this frame
+    switch (c.kind) {
+      case K::WalkingFairy: e.state = 1; UpdateWalkingFairy(0); break;
+      case K::Star: e.state = 1; UpdateStar(0); break;
+      case K::BucketEnemy: UpdateBucketEnemy(0); break;  // hanging: she is not below it
+      default: e.vy = 0; UpdateDashingFairy(0); break;    // waiting: she is too far
+    }
+    EXPECT_DOUBLE_EQ(e.x, c.x);
+    EXPECT_DOUBLE_EQ(e.y, c.y);
+    EXPECT_EQ(e.dead, c.dead);
+  }
+}
+
 TEST(WalkingEnemies, StarWalksOnTheFloorUntilItsFirstFallThenHopsAtEveryLanding) {
   Course();
   PlaceHeroine(100, 133);  // to its left

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,37 @@ TEST(Items, FreeDropTurnsAtWallsWithoutMoving) {
   EXPECT_EQ(items[0].active, 1);
 }
 
+// The wall test looks along one pixel row: a free drop's lowest row, a homing drop's row just
+// below it. Against a one-tile step (rows 96 to 111) the bottom row decides whether it turns.
+TEST(Items, WallTestLooksAlongTheRowOfTheDropsMode) {
+  const struct {
+    int mode;
+    int bottomRow;  // the item's lowest pixel row
+    bool turns;
+  } cases[] = {
+      {kFree, 95, false},   {kFree, 96, true},    {kFree, 111, true},   {kFree, 112, false},
+      {kHoming, 94, false}, {kHoming, 95, true},  {kHoming, 110, true}, {kHoming, 111, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " bottom row " << c.bottomRow);
+    Room();
+    std::vector<std::string> rows(20, "#" + std::string(38, ' ') + "#");
+    for (int r = 15; r < 20; ++r) rows[r] = std::string(40, '#');
+    rows[6][10] = '#';  // x 160 to 175
+    LoadFixtureMap(rows);
+    HeroineAt(500);
+    // The probe from its centre column (158) reaches columns 159 and 160 at speed 1.
+    SpawnItems(1, kSmall, c.mode, 154, c.bottomRow - 8);
+    items[0].vx = 1;
+    items[0].vy = 0;
+    UpdateItems();
+    EXPECT_EQ(items[0].vx < 0, c.turns);
+    if (c.mode == kFree) {
+      EXPECT_DOUBLE_EQ(items[0].x, c.turns ? 154 : 155);
+    }
+  }
+}
+
 TEST(Items, HomingDropBouncesFlippingItsDirectionThenFliesToHer) {
   Room();
   HeroineAt(400);
@@ -355,6 +387,25 @@ TEST(Items, CullingBoundsAndLifetime) {
     UpdateItems();
     EXPECT_EQ(items[0].active == 1, c.kept);
   }
+  // Her 240-pixel bounds above and below, with her low in a tall map so that neither is the map's.
+  const struct {
+    double dy;
+    bool kept;
+  } vertical[] = {{-240, true}, {-240.01, false}, {240, true}, {240.01, false}};
+  for (const auto& c : vertical) {
+    SCOPED_TRACE(c.dy);
+    Room();
+    mapRows = 60;
+    HeroineAt(300);
+    player.y = 400;
+    SetPhase(StagePhase::Dying);
+    SpawnItems(1, kSmall, kFree, 300, 0);
+    items[0].y = player.y + c.dy;
+    items[0].vx = items[0].vy = 0;
+    items[0].motion = 0;
+    UpdateItems();
+    EXPECT_EQ(items[0].active == 1, c.kept);
+  }
   // Below the map's bottom edge.
   Room();
   HeroineAt(300);
@@ -425,9 +476,16 @@ TEST(Items, SnapLoopsStopAtTheMapEdge) {
   PushItemSideways(0);
   EXPECT_DOUBLE_EQ(items[0].x, -500);
 
-  // Out-of-range slots are ignored.
+  // Out-of-range slots touch nothing (the sanitizer build also sees no access outside the pool).
+  std::vector<ItemRecord> before(std::begin(items), std::end(items));
   PushItemDown(-1);
+  PushItemSideways(-1);
+  PushItemDown(kItemSlots);
   PushItemSideways(kItemSlots);
+  for (int i = 0; i < kItemSlots; ++i) {
+    EXPECT_DOUBLE_EQ(items[i].x, before[i].x) << i;
+    EXPECT_DOUBLE_EQ(items[i].y, before[i].y) << i;
+  }
 }
 
 TEST(Items, StageSetUpPlacesTheHeartOfTheSceneAndCheckpoint) {
