@@ -320,4 +320,83 @@ TEST(Stage2Boss, IdleWaitsOutsidePlayButAnAttackRunsToItsEnd) {
   EXPECT_EQ(StateOf(boss), S::Idle);
 }
 
+// The boss writes its shots straight into free entries, which still hold whatever an earlier
+// shot left there: every field a shot goes by must be written, and the rest left alone.
+TEST(Stage2Boss, ShotsWrittenOverOldEntriesGetEveryFieldTheyUse) {
+  const auto dirty = [] {
+    for (ShotRecord& s : enemyShots) {
+      s = ShotRecord{};
+      s.kind = static_cast<int>(ShotKind::HomingMissile);
+      s.width = s.height = 77;
+      s.age = 55;
+      s.damage = 9;
+      s.x = s.y = 500;
+      s.vx = 3;
+      s.vy = 4;
+      s.angle = 2.5;
+      s.radius = 9;
+    }
+  };
+  struct Field {
+    ShotKind kind;
+    double dx, dy;  // from the boss's centre
+    int width;
+    double vx, vy, angle;
+  };
+  // The boss's top-left corner as the shot was made.
+  const auto expect = [](const ShotRecord& s, double bossX, double bossY, const Field& f) {
+    EXPECT_EQ(s.kind, static_cast<int>(f.kind));
+    EXPECT_EQ(s.active, 1);
+    EXPECT_DOUBLE_EQ(s.x, bossX + 15 + f.dx);
+    EXPECT_DOUBLE_EQ(s.y, bossY + 25 + f.dy);
+    EXPECT_EQ(s.width, f.width);
+    EXPECT_NEAR(s.vx, f.vx, 1e-12);
+    EXPECT_NEAR(s.vy, f.vy, 1e-12);
+    EXPECT_EQ(s.angle, f.angle);
+    EXPECT_EQ(s.damage, 1);
+    EXPECT_EQ(s.age, 0);
+    EXPECT_EQ(s.radius, 9);  // no shot of this boss uses it
+  };
+
+  // A delayed beam, 15 by 15, at rest, angle 0: it fires 90 updates later.
+  EnemyRecord& boss = Arena();
+  dirty();
+  Enter(boss, S::BeamHop, 28);
+  Step();
+  ASSERT_EQ(enemyShots[0].active, 1);
+  expect(enemyShots[0], boss.x, boss.y, {ShotKind::DelayedBeam, 0, 0, 15, 0, 0, 0});
+  EXPECT_EQ(enemyShots[0].height, 15);
+
+  // The fan's two pellets, 6 by 6 around the centre.
+  Arena();
+  dirty();
+  Enter(boss, S::FanShot, 6);
+  Step();
+  const double a0 = 0.5235987901687622, a1 = 2.6179940700531006;
+  expect(enemyShots[0], boss.x, boss.y, {ShotKind::BouncingPellet, -3, -3, 6, 4 * std::cos(a0), 4 * std::sin(a0), a0});
+  expect(enemyShots[1], boss.x, boss.y, {ShotKind::BouncingPellet, -3, -3, 6, 4 * std::cos(a1), 4 * std::sin(a1), a1});
+  EXPECT_EQ(enemyShots[0].height, 6);
+
+  // The spikes of a dive (wide) and of a boss-rush sky drop (close), left then right, 9 wide, at
+  // rest, from the centre where the fall met the floor; their height is their own update's.
+  for (int rush : {0, 1}) {
+    SCOPED_TRACE(rush);
+    Arena();
+    bossRushMode = rush;
+    boss.y = 130;
+    boss.vy = 4;
+    Enter(boss, rush ? S::SkyDrop : S::Dive, rush ? 70 : 11);
+    dirty();
+    double fallY = boss.y;
+    for (int n = 0; n < 100 && enemyShots[0].active == 0; ++n) {
+      fallY = boss.y;
+      Step();
+    }
+    ASSERT_EQ(StateOf(boss), S::Idle);
+    const double spacing = rush ? 0 : 1;
+    expect(enemyShots[0], boss.x, fallY, {ShotKind::SpikeWaveLeft, 0, 0, 9, 0, 0, spacing});
+    expect(enemyShots[1], boss.x, fallY, {ShotKind::SpikeWaveRight, 0, 0, 9, 0, 0, spacing});
+  }
+}
+
 }  // namespace

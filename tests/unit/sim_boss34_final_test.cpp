@@ -134,6 +134,53 @@ TEST_F(FinalBoss, DashThenJumpBackIntoTheAirDroppingAFireBall) {
   EXPECT_EQ(Shots().size(), 1u);
 }
 
+// The jump back goes against the dash and drops its fire ball the other way; a wall beside the
+// boss holds it in place but the jump back slows and ends all the same.
+TEST_F(FinalBoss, JumpBackEitherWayAndAgainstEitherWall) {
+  const struct {
+    const char* what;
+    double x, dashVx;
+    ShotKind ball;
+    double ballVx, endX;
+  } cases[] = {
+      {"after a dash left", 150, -6, ShotKind::FireBallLeft, -2, 150 + 122.5},
+      {"against the right wall", 288, -6, ShotKind::FireBallLeft, -2, 288},
+      {"against the left wall", 1, 6, ShotKind::FireBallRight, 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadBossArena(kScene, EnemyKind::Pyrrin, 150);
+    Boss().x = c.x;
+    Boss().vx = c.dashVx;
+    Enter(7);
+    int frames = 0;
+    while (Boss().state == 7 && frames < 200) {
+      const double cx = EnemyCentreX(Boss());
+      const double cy = EnemyCentreY(Boss());
+      const double x = Boss().x;
+      Step();
+      ++frames;
+      if (frames == 11) {
+        EXPECT_EQ(Boss().x, x) << "it holds still as it fires";
+        const auto shots = Shots();
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(shots[0].kind, static_cast<int>(c.ball));
+        EXPECT_EQ(shots[0].x, cx - 10);
+        EXPECT_EQ(shots[0].y, cy - 10);
+        EXPECT_EQ(shots[0].width, 20);
+        EXPECT_EQ(shots[0].height, 20);
+        EXPECT_EQ(shots[0].vx, c.ballVx);
+        EXPECT_EQ(shots[0].vy, 1.5);
+      }
+    }
+    EXPECT_EQ(frames, 50);
+    EXPECT_EQ(Boss().state, 0);
+    EXPECT_EQ(bossSequenceCounter, 1);
+    EXPECT_EQ(Boss().y, 50);
+    EXPECT_NEAR(Boss().x, c.endX, 1e-9);
+  }
+}
+
 TEST_F(FinalBoss, DiveLandsSkidsAndReturnsToTheGround) {
   Airborne(250);
   Enter(4);
