@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "simulation/effects.h"
@@ -10,6 +11,7 @@
 #include "simulation/enemy_shots.h"
 #include "simulation/ordinary_enemies.h"
 #include "simulation/player.h"
+#include "tests/support/seeded_draws.h"
 #include "tests/support/world_harness.h"
 
 namespace {
@@ -267,6 +269,73 @@ TEST(OrdinaryEnemies, FairiesFireFromTheirMuzzlePoint) {
   EXPECT_DOUBLE_EQ(enemyShots[0].x + 3, 112);
   // The bob moved the fairy after it fired; the shot keeps the point of the frame's start.
   EXPECT_DOUBLE_EQ(enemyShots[0].y + 3, 213);
+}
+
+// What each shooter hands its shot: where it starts, how fast and which way, with the random
+// draws scripted. Each enemy stands at (x, 100) one frame before it fires; the heroine's centre
+// is at (108, 121).
+TEST(OrdinaryEnemies, ShotsLeaveAtTheirKindsSpeedAndSpread) {
+  struct Shot {
+    ShotKind kind;
+    double x, y, vx, vy;
+  };
+  const double deg = std::numbers::pi / 180;
+  const auto seed = [deg](ShotKind kind, double x, double y, double degrees, double lift) {
+    return Shot{kind, x, y, 5 * std::cos(degrees * deg), -lift * 5 * std::sin(degrees * deg)};
+  };
+  const auto radial = [](double x, double y, double a) { return Shot{ShotKind::RadialPellet, x, y, std::cos(a), std::sin(a)}; };
+  // From the muzzle point plus 3 (its centre, for a pellet centred on the point) to her centre.
+  const double aimX = 108 - 165.0, aimY = 121 - 116.0, aimLength = std::hypot(aimX, aimY);
+  const double a = 100 * deg, a2 = 150 * deg, third = 120 * deg;
+  const struct {
+    const char* name;
+    EnemyKind kind;
+    Routine routine;
+    double x;
+    int state, stateTimer;
+    std::vector<Draw> draws;
+    std::vector<Shot> shots;
+  } cases[] = {
+      {"flying fairy: 2 px a frame at her", EnemyKind::FlyingFairy, UpdateFlyingFairy, 150, 1, 59, {},
+       {{ShotKind::AimedPellet, 159, 110, 2 * aimX / aimLength, 2 * aimY / aimLength}}},
+      {"big fairy: sideways toward her", EnemyKind::BigFairy, UpdateBigFairy, 150, 1, 29, {},
+       {{ShotKind::HorizontalOrb, 162, 113, -2, 0}}},
+      {"second big fairy: the wave toward her", EnemyKind::BigFairy2, UpdateBigFairy2, 150, 1, 60, {},
+       {{ShotKind::WaveBlast, 142, 93, -7, 0}}},
+      {"flower, she is left: 150 less the draw", EnemyKind::Flower, UpdateFlower, 150, 1, 59, {{30, 17}},
+       {seed(ShotKind::LobbedSeed, 159, 107, 133, 1)}},
+      {"flower, she is right: 30 and the draw", EnemyKind::Flower, UpdateFlower, 50, 1, 59, {{30, 17}},
+       {seed(ShotKind::LobbedSeed, 59, 107, 47, 1)}},
+      {"second flower, she is left", EnemyKind::Flower2, UpdateFlower2, 150, 1, 59, {{30, 17}},
+       {seed(ShotKind::BurstSeed, 159, 107, 133, 1.5)}},
+      {"second flower, she is right: 50 and the draw", EnemyKind::Flower2, UpdateFlower2, 50, 1, 59, {{30, 17}},
+       {seed(ShotKind::BurstSeed, 59, 107, 67, 1.5)}},
+      {"windmill: three a third of a turn apart", EnemyKind::Windmill, UpdateWindmill, 150, 2, 19, {{120, 100}},
+       {radial(157, 107, a), radial(157, 107, a - third), radial(157, 107, a + third)}},
+      {"second windmill: two opposite", EnemyKind::Windmill2, UpdateWindmill2, 150, 2, 9, {{180, 150}},
+       {radial(157, 107, a2), radial(157, 107, a2 - std::numbers::pi)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Room();
+    EnemyRecord& e = Put(c.kind, c.x, 100);
+    e.state = e.prevState = c.state;
+    e.stateTimer = c.stateTimer;
+    if (!c.draws.empty()) SeedForDraws({c.draws[0]});
+    c.routine(0);
+    std::vector<const ShotRecord*> made;
+    for (const ShotRecord& s : enemyShots)
+      if (s.active == 1) made.push_back(&s);
+    ASSERT_EQ(made.size(), c.shots.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(made[i]->kind, static_cast<int>(c.shots[i].kind));
+      EXPECT_DOUBLE_EQ(made[i]->x, c.shots[i].x);
+      EXPECT_DOUBLE_EQ(made[i]->y, c.shots[i].y);
+      EXPECT_NEAR(made[i]->vx, c.shots[i].vx, 1e-6);
+      EXPECT_NEAR(made[i]->vy, c.shots[i].vy, 1e-6);
+    }
+  }
 }
 
 TEST(OrdinaryEnemies, WindmillDriftsHangsFiresAndDiesAtTheEdge) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,40 @@ TEST(ShotKinds, ATrailGrowsASegmentTurnedTowardTheHeroine) {
   EXPECT_DOUBLE_EQ(child.y, 100 + 3 * std::sin(0.02));
   EXPECT_EQ(child.vx, 0);
   EXPECT_DOUBLE_EQ(enemyShots[0].x, 400);  // segments never move
+}
+
+// A trail or beam link grows its next link only where that point lies strictly inside the map
+// (960 x 320 here): on an edge, nothing. Angles whose steps are exact put the point on the edge.
+TEST(ShotKinds, ALinkGrowsOnlyStrictlyInsideTheMap) {
+  const double pi = std::numbers::pi;
+  const struct {
+    const char* what;
+    ShotKind kind;
+    double x, y, angle;
+    double herX, herY;
+    bool grows;
+  } cases[] = {
+      // The trail turns 0.02 toward her, who is up and to the left: to angle 0, a step of 3.
+      {"trail to the right edge", ShotKind::TrailBeam, 957, 200, 0.02, 900, 100, false},
+      {"trail short of the right edge", ShotKind::TrailBeam, 956.5, 200, 0.02, 900, 100, true},
+      {"beam to the right edge", ShotKind::BeamSegment, 954, 200, 0, 900, 100, false},
+      {"beam short of the right edge", ShotKind::BeamSegment, 953.5, 200, 0, 900, 100, true},
+      {"beam to the left edge", ShotKind::BeamSegment, 6, 200, pi, 100, 100, false},
+      {"beam short of the left edge", ShotKind::BeamSegment, 6.5, 200, pi, 100, 100, true},
+      {"beam to the bottom edge", ShotKind::BeamSegment, 300, 314, pi / 2, 300, 197, false},
+      {"beam short of the bottom edge", ShotKind::BeamSegment, 300, 313.5, pi / 2, 300, 197, true},
+      {"beam to the top edge", ShotKind::BeamSegment, 300, 6, -pi / 2, 300, 100, false},
+      {"beam short of the top edge", ShotKind::BeamSegment, 300, 6.5, -pi / 2, 300, 100, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FloorMap();
+    testing_support::PlaceHeroine(c.herX, c.herY);
+    SpawnEnemyShot(c.kind, 1, c.x, c.y, c.angle);
+    UpdateEnemyShots();
+    UpdateEnemyShots();  // a trail grows at age 2, a beam link in its second update
+    EXPECT_EQ(ActiveOfKind(c.kind).size(), c.grows ? 2u : 1u);
+  }
 }
 
 TEST(ShotKinds, ADelayedBeamFiresAStraightChainAtTheHeroine) {
