@@ -97,6 +97,27 @@ TEST(PlayerGroundAttack, ThirdChainedPressWrapsToTheFirstSwing) {
   EXPECT_EQ(CountSound(kSoundSwing), 3);
 }
 
+// A jump pressed in a swing's wind-up waits for the blade: it starts in the frame the wind-up
+// ends. Released by then, it is cut at once to 2 pixels a frame, since she left the ground in that
+// frame; still held, it is a full jump.
+TEST(PlayerGroundAttack, JumpPressedInTheWindUpStartsWithTheBlade) {
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held);
+    EnterRoom();
+    StandAt(200);
+    StepWorld(kAttack);
+    StepWorld(kJump);
+    StepWorld(held ? kJump : kNoKey, 2);
+    ASSERT_EQ(player.airborne, 0);
+    ASSERT_EQ(player.actionBusy, 1);
+    StepWorld(held ? kJump : kNoKey);  // the fifth frame of the swing
+    EXPECT_EQ(player.airborne, 1);
+    EXPECT_EQ(player.groundAttackTimer, 0);
+    EXPECT_DOUBLE_EQ(player.vy, held ? -35 : -20);
+    EXPECT_EQ(riseFrames, held ? 0 : 30);
+  }
+}
+
 TEST(PlayerGroundAttack, PressesDuringTheWindUpAreIgnored) {
   // A second press on swing frame p (released the frame before): ignored up to frame 5.
   for (int p = 3; p <= 6; ++p) {
@@ -375,6 +396,26 @@ TEST(PlayerAirJump, OncePerStayInTheAir) {
   }
 }
 
+// Released in the frame after it, the air jump's rise is cut to 2 pixels a frame like a ground
+// jump's; held, it rises on.
+TEST(PlayerAirJump, ReleaseCutsItsRise) {
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held);
+    EnterRoom();
+    FloatAt(200, 100);
+    player.airJumpsLeft = 1;  // as after leaving the ground
+    StepWorld(kJump);
+    ASSERT_DOUBLE_EQ(player.vy, -40);
+    StepWorld(held ? kJump : kNoKey);
+    if (held) {
+      EXPECT_NEAR(player.vy, -37.8, 1e-12);
+    } else {
+      EXPECT_DOUBLE_EQ(player.vy, -20);
+      EXPECT_EQ(riseFrames, 30);
+    }
+  }
+}
+
 TEST(PlayerAirJump, NotWithinHerFirstFiveFramesInTheAir) {
   // Walking off a ledge, a press while airborneFrames is still at most 5 is the ground jump's
   // grace; from the sixth frame in the air it is the air jump.
@@ -570,6 +611,28 @@ TEST(PlayerHurt, KnockBackLockAndInvincibility) {
     EXPECT_NEAR((player.x - 300) * away, 11 - 2 * 70, 1e-9);
     EXPECT_EQ(CountSound(kSoundDamage), 1);
     EXPECT_EQ(stagePhase, static_cast<int>(StagePhase::Playing));
+  }
+}
+
+// A press while she is knocked back is kept: once her control returns (in the 23rd frame) it
+// jumps if it came within the last 10 frames, and, released since, it is cut at once.
+TEST(PlayerHurt, JumpPressedDuringTheKnockBackFiresWhenSheIsFree) {
+  const struct {
+    int pressFrame;
+    bool jumps;
+  } cases[] = {{13, false}, {14, true}, {21, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pressFrame);
+    EnterRoom();
+    StandAt(300);
+    HitFrom(1, 1);
+    for (int frame = 1; frame <= 22; ++frame) {
+      StepWorld(frame == c.pressFrame ? kJump : kNoKey);
+      ASSERT_EQ(player.airborne, 0) << frame;
+    }
+    StepWorld();
+    EXPECT_EQ(player.airborne, c.jumps ? 1 : 0);
+    EXPECT_DOUBLE_EQ(player.vy, c.jumps ? -20 : 0);
   }
 }
 

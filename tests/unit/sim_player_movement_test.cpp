@@ -114,6 +114,37 @@ TEST(PlayerWalk, LocksAndStuckStopHer) {
 }
 
 // Rises, from the frame after the press: 3.5 a frame for 9 frames, then 0.22 less each frame.
+// The walk counter runs 1 to 55, the idle one 0 to 31, the fall one 0 to 7.
+TEST(PlayerWalk, AnimationCountersWrap) {
+  const struct {
+    const char* what;
+    bool inTheAir;
+    unsigned keys;
+    std::int32_t PlayerState::*counter;
+    int start, next, wrapped;
+  } cases[] = {
+      {"walk", false, kRight, &PlayerState::walkAnim, 54, 55, 1},
+      {"idle", false, kNoKey, &PlayerState::idleAnim, 30, 31, 0},
+      {"fall", true, kNoKey, &PlayerState::fallAnim, 6, 7, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetWorld();
+    LoadFixtureMap(OpenRoomArt());
+    StandAt(200);
+    if (c.inTheAir) {
+      PlaceHeroine(200, 20);
+      StepWorld(kNoKey, 3);
+      ASSERT_EQ(player.airborne, 1);
+    }
+    player.*c.counter = c.start;
+    StepWorld(c.keys);
+    EXPECT_EQ(player.*c.counter, c.next);
+    StepWorld(c.keys);
+    EXPECT_EQ(player.*c.counter, c.wrapped);
+  }
+}
+
 TEST(PlayerJump, FullJumpHeightDurationAndSounds) {
   ResetWorld();
   LoadFixtureMap(OpenRoomArt());
