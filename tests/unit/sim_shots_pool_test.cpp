@@ -307,16 +307,32 @@ TEST(ShotPool, AChildAfterItsParentIsUpdatedInTheSamePass) {
   }
 }
 
+// A spike wave's next spike lands in an earlier entry, which last held a 90-pixel fire pillar.
+// Until its own first update, in the next frame, it is drawn and can hit as it was made: a spike
+// of no height beside its parent, never the pillar's old box.
 TEST(ShotPool, AGroundWaveMadeBeforeItsParentNeverShowsAnOldHeight) {
-  OpenMap();
-  PlaceHeroine(400, 300);
-  // Entry 0 held a 90-pixel fire pillar that is gone; the wave's child lands there.
+  testing_support::ResetWorld();
+  std::vector<std::string> rows(40, std::string(60, ' '));
+  rows[20] = std::string(60, '#');  // a floor whose top is at y 320
+  testing_support::LoadFixtureMap(rows);
+  PlaceHeroine(100, 100);
   SpawnEnemyShot(ShotKind::FirePillarLeft, 1, 400, 200, 0);
+  SpawnEnemyShot(ShotKind::SpikeWaveLeft, 1, 400, 300, 0);  // close spikes
   enemyShots[0].active = 0;
-  ShotRecord* wave = TakeFreeEnemyShot();
-  ASSERT_EQ(wave, &enemyShots[0]);
-  EXPECT_EQ(wave->height, 0);
-  EXPECT_EQ(wave->kind, 0);
+  for (int n = 0; n < 3; ++n) UpdateEnemyShots();
+  const ShotRecord& parent = enemyShots[1];
+  const ShotRecord& spike = enemyShots[0];
+  ASSERT_EQ(spike.active, 1);
+  ASSERT_TRUE(ShotIs(spike, ShotKind::SpikeWaveLeft));
+  EXPECT_EQ(parent.height, 27);
+  EXPECT_DOUBLE_EQ(parent.y, 320 - 27);
+  EXPECT_DOUBLE_EQ(spike.x, 398);
+  EXPECT_DOUBLE_EQ(spike.y, parent.y);
+  EXPECT_EQ(spike.age, 0);  // not updated yet
+  EXPECT_EQ(spike.width, 9);
+  EXPECT_EQ(spike.height, 0);
+  UpdateEnemyShots();
+  EXPECT_EQ(spike.height, 29);  // its first update stands it up
 }
 
 }  // namespace
