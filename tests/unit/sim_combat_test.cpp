@@ -342,6 +342,31 @@ TEST(Combat, BossKillsWaitAndEndInTheirFountainOrFlash) {
   }
 }
 
+// Contact comes before the strike in an enemy's checks of a frame: a boss that touches her in
+// the frame of her strike meets a heroine already hurt, and the two bosses that take half damage
+// then take 5.
+TEST(Combat, ContactIsCheckedBeforeHerStrikeInTheSameFrame) {
+  const struct {
+    EnemyKind boss;
+    bool touching;
+    int damage;
+  } cases[] = {
+      {EnemyKind::Hoarel, true, 5},   {EnemyKind::Hoarel, false, 10}, {EnemyKind::Vesko, true, 5},
+      {EnemyKind::Vesko, false, 10},  {EnemyKind::Dralune, true, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.boss) << (c.touching ? " touching" : " apart"));
+    OpenRoom();
+    EnemyRecord& boss = Put(0, c.boss, c.touching ? 110 : 140, 0);  // her right edge is at 116
+    boss.y = 160 - boss.height;
+    Swing();
+    const int hp = boss.hp;
+    StepWorld();
+    EXPECT_EQ(player.hurt, c.touching ? 1 : 0);
+    EXPECT_EQ(hp - boss.hp, c.damage);
+  }
+}
+
 // A boss killed while time stands still still bursts into its whole fountain of 50 gems; only the
 // two gems of a strike are withheld. The gems move on in the frozen world from the next frame.
 TEST(Combat, BossKilledDuringATimeStopStillFountains) {
@@ -570,6 +595,8 @@ TEST(Activation, DeadNeverPlayAndTheStageThreeBossAlwaysDoes) {
 }
 
 // A sleeping enemy keeps its place and state, and goes on from them when the camera returns.
+// Hit just before it went to sleep, it keeps its flash and the flash's timer too, and finishes
+// the flash once it is back in play.
 TEST(Activation, SleepingEnemyKeepsItsStateUntilTheCameraReturns) {
   OpenRoom();
   EnemyRecord& e = Put(0, EnemyKind::Windmill, 200, 50);
@@ -577,16 +604,25 @@ TEST(Activation, SleepingEnemyKeepsItsStateUntilTheCameraReturns) {
   StepWorld(kNoKey, 10);
   EXPECT_DOUBLE_EQ(e.x, 180);
   EXPECT_EQ(e.stateTimer, 10);
+  e.hurt = 1;
+  e.hurtTimer = 2;
   cameraX = 600;  // the last picture moved on: out of the keep window
   StepWorld(kNoKey, 10);
   EXPECT_EQ(e.active, 0);
   EXPECT_DOUBLE_EQ(e.x, 180);
   EXPECT_EQ(e.stateTimer, 10);
+  EXPECT_EQ(e.hurt, 1);
+  EXPECT_EQ(e.hurtTimer, 2);
   cameraX = 0;
   StepWorld();
   EXPECT_EQ(e.active, 1);
   EXPECT_DOUBLE_EQ(e.x, 178);
   EXPECT_EQ(e.stateTimer, 11);
+  EXPECT_EQ(e.hurtTimer, 3);
+  EXPECT_EQ(e.hurt, 1);
+  StepWorld(kNoKey, 2);
+  EXPECT_EQ(e.hurtTimer, 5);
+  EXPECT_EQ(e.hurt, 0);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "simulation/combat.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/world_update.h"
-#include "state/camera.h"
 #include "state/input.h"
 #include "state/run_values.h"
 #include "tests/support/world_harness.h"
@@ -124,75 +122,6 @@ TEST(WorldUpdate, EnemyHurtFlagClearsAfterFiveFramesEvenInTimeStop) {
   EXPECT_EQ(killed.active, 0);
   EXPECT_EQ(asleep.hurt, 1);  // inactive: untouched until activated again
   EXPECT_EQ(asleep.hurtTimer, 0);
-}
-
-// Contact comes before the strike in an enemy's checks: a boss that touches her in the frame of
-// her strike meets a heroine already hurt, and the two bosses that take half damage then take 5.
-TEST(WorldUpdate, ContactIsCheckedBeforeHerStrikeInTheSameFrame) {
-  const struct {
-    EnemyKind boss;
-    bool touching;
-    int damage;
-  } cases[] = {
-      {EnemyKind::Hoarel, true, 5},   {EnemyKind::Hoarel, false, 10}, {EnemyKind::Vesko, true, 5},
-      {EnemyKind::Vesko, false, 10},  {EnemyKind::Dralune, true, 10},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.boss) << (c.touching ? " touching" : " apart"));
-    ResetWorld();
-    std::vector<std::string> rows(10, std::string(40, ' '));
-    rows[9] = std::string(40, '#');
-    LoadFixtureMap(rows);
-    PlaceHeroineOnFloor(100, 144);
-    cameraX = cameraY = 0;
-    // Her blade reaches from her left edge to 60 pixels past it.
-    player.hitBoxActive = 1;
-    player.hitBoxLeft = 0;
-    player.hitBoxRight = 60;
-    player.hitBoxTop = 0;
-    player.hitBoxBottom = 43;
-    enemyCount = 1;
-    EnemyRecord& boss = world::enemies[0];
-    boss = BuildEnemyRecord(c.boss, 0, 0);
-    boss.x = c.touching ? 110 : 140;  // her right edge is at 116 and her blade's at 160
-    boss.y = 144 - boss.height;
-    boss.dead = 0;
-    const int hp = boss.hp;
-    StepWorld();
-    EXPECT_EQ(player.hurt, c.touching ? 1 : 0);
-    EXPECT_EQ(hp - boss.hp, c.damage);
-  }
-}
-
-// An enemy hit just before it left both windows keeps its flash, frozen with its timer, while it
-// is out of play; back in play the timer goes on where it stopped.
-TEST(WorldUpdate, HurtEnemyThatLeavesPlayFinishesItsFlashWhenItComesBack) {
-  ResetWorld();
-  LoadFixtureMap({std::string(40, ' '), std::string(40, ' '), std::string(40, '#')});
-  PlaceHeroineOnFloor(20, 32);
-  cameraX = cameraY = 0;
-  enemyCount = 1;
-  EnemyRecord& e = world::enemies[0];
-  e = BuildEnemyRecord(EnemyKind::Windmill, 0, 0);
-  e.x = 300;
-  e.y = 0;
-  e.dead = 0;
-  e.active = 1;
-  e.hurt = 1;
-  e.hurtTimer = 2;
-  cameraX = 1000;  // more than 320 pixels past it: out of the keep window
-  StepWorld(kNoKey, 3);
-  EXPECT_EQ(e.active, 0);
-  EXPECT_EQ(e.hurt, 1);
-  EXPECT_EQ(e.hurtTimer, 2);
-  cameraX = 0;
-  StepWorld();
-  EXPECT_EQ(e.active, 1);
-  EXPECT_EQ(e.hurtTimer, 3);
-  EXPECT_EQ(e.hurt, 1);
-  StepWorld(kNoKey, 2);
-  EXPECT_EQ(e.hurtTimer, 5);
-  EXPECT_EQ(e.hurt, 0);
 }
 
 }  // namespace
