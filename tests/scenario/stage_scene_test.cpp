@@ -9,10 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/draw.h"
 #include "platform/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/input.h"
+#include "platform/text.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
 #include "shell/scene_frame.h"
@@ -322,6 +324,109 @@ TEST_F(StageScene, GoalLineWalksHerOutAndEntersTheBossSceneWithHerLife) {
   ResetStage();
   EXPECT_EQ(player.hp, 5);
   EXPECT_EQ(keepLifeOnEntry, 0);
+}
+
+// Where each of the four stages differs from the others: its music, its banner, the pit line
+// at the map's bottom edge, the goal line and the scene after it. Each line is met exactly: a
+// pixel short of it nothing happens.
+TEST_F(StageScene, EachStageHasItsOwnMusicBannerPitGoalAndNextScene) {
+  struct Case {
+    SceneId scene;
+    int track;
+    const char* banner;
+    int pit, goal;
+    SceneId next;
+  };
+  const Case cases[] = {
+      {SceneId::Stage1, 0, "STAGE 1", 800, 4464, SceneId::Stage1Boss},
+      {SceneId::Stage2, 2, "STAGE 2", 320, 6752, SceneId::Stage2Boss},
+      {SceneId::Stage3, 3, "STAGE 3", 480, 6272, SceneId::Stage3Boss},
+      {SceneId::Stage4, 4, "STAGE 4", 1600, 4608, SceneId::FinalBoss},
+  };
+  // The frames around a line: she is put there after one frame of play is shown and looked at
+  // after the next; input is not read before then.
+  constexpr int kPut = kIntroFrames, kShort = kIntroFrames + 1, kOn = kIntroFrames + 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.banner);
+    SetUp();
+    stagesUnlocked = 4;
+    SetScene(c.scene);
+    // Hanging in the air, so this frame's fall moves her by nothing: her feet a third of her
+    // height below her top.
+    auto hangAt = [](double y) {
+      player.y = y;
+      player.vy = 0;
+      player.airborne = 1;
+    };
+    std::vector<std::uint32_t> firstFrame;
+    struct Seen {
+      double y;
+      int hp;
+    } shortOfPit{}, onPit{};
+    Play({.frames = kOn, .keys = {}, .onPresent = [&](int frame) {
+            if (frame == 1) firstFrame.assign(headless::Picture(), headless::Picture() + 320 * 240);
+            if (frame == kPut) hangAt(c.pit - 15);
+            if (frame == kShort) {
+              shortOfPit = {player.y, player.hp};
+              hangAt(c.pit - 14);
+            }
+            if (frame == kOn) onPit = {player.y, player.hp};
+          }});
+    EXPECT_EQ(shortOfPit.y, c.pit - 15);
+    EXPECT_EQ(shortOfPit.hp, 8) << "a pixel above the pit line";
+    EXPECT_EQ(onPit.y, c.pit - 14);
+    EXPECT_EQ(onPit.hp, -8) << "on the pit line";
+
+    // The stage's own track starts on the first frame and loops; no other music plays.
+    for (int t = 0; t < 9; ++t) {
+      const auto log = LogOf(musicTracks[t]);
+      if (t != c.track) {
+        for (const auto& e : log) EXPECT_NE(e.event, Event::Play) << "track " << t;
+        continue;
+      }
+      ASSERT_FALSE(log.empty());
+      EXPECT_EQ(log[0].event, Event::Play);
+      EXPECT_EQ(log[0].value, 3);
+    }
+    // The first frame is the cover with the banner over it: its white is the banner's text, and
+    // nothing else.
+    ASSERT_EQ(firstFrame.size(), 320u * 240u);
+    ClearDrawTarget(0);
+    SetBlendMode(0, 0);
+    SetDrawBrightness(255, 255, 255);
+    DrawPlainText(20, 114, c.banner, GetColorValue(255, 255, 255), 0);
+    int differ = 0, white = 0;
+    for (int i = 0; i < 320 * 240; ++i) {
+      const bool want = headless::Picture()[i] == 0xFFFFFFFFu;
+      white += want;
+      differ += want != (firstFrame[i] == 0xFFFFFFFFu);
+    }
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(differ, 0) << "pixels where the banner is not the text \"" << c.banner << "\" at (20, 114)";
+
+    // The goal: a pixel short of the line she plays on; on it the stage is cleared, and after
+    // the walk-out the next scene follows.
+    SetUp();
+    stagesUnlocked = 4;
+    SetScene(c.scene);
+    int phaseShort = -1, phaseOn = -1;
+    Play({.frames = 400, .keys = {}, .onPresent = [&](int frame) {
+            if (frame == kPut) {
+              player.x = c.goal - 1;
+              player.y = FloorBelow(player.x);
+            }
+            if (frame == kShort) {
+              phaseShort = stagePhase;
+              EXPECT_EQ(player.x, c.goal - 1);
+              player.x = c.goal;
+            }
+            if (frame == kOn) phaseOn = stagePhase;
+          }});
+    EXPECT_EQ(phaseShort, static_cast<int>(StagePhase::Playing));
+    EXPECT_EQ(phaseOn, static_cast<int>(StagePhase::Cleared));
+    EXPECT_TRUE(SceneIs(c.next));
+    EXPECT_EQ(headless::FramesPresented(), kShort + 120);
+  }
 }
 
 TEST_F(StageScene, EnteringStageTwoUnlocksItAndSavesOnce) {
