@@ -1,12 +1,14 @@
 // The stage scenes played on the bundled data through the headless kit: the intro, the camera
-// on a walk, the pit and the death fade, the goal and the walk-out, the unlock on entry, the
-// points-to-life step, the hit stop, and pictures of a few frames.
+// on a walk, the pit and the death fade, the goal and the walk-out, what sets each stage apart,
+// the unlock on entry, what every scene entry and the title reset, the points-to-life step, the
+// hit stop, and pictures of a few frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/draw.h"
@@ -19,11 +21,13 @@
 #include "shell/save.h"
 #include "shell/scene_frame.h"
 #include "shell/scenes.h"
+#include "simulation/boss_common.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
+#include "simulation/world_update.h"
 #include "state/asset_tables.h"
 #include "state/camera.h"
 #include "state/input.h"
@@ -452,6 +456,82 @@ TEST_F(StageScene, EnteringStageTwoUnlocksItAndSavesOnce) {
       EXPECT_EQ(DecodeSaveRecord(bytes).stagesUnlocked, c.after);
     }
     EXPECT_TRUE(SceneIs(SceneId::Stage2));
+  }
+}
+
+// Whatever the run left behind, the title starts a fresh one: no checkpoint, three lives, neither
+// a run from the beginning nor a boss rush. The rush's clock keeps its value (the start menu
+// clears it), and the title music stops when the title is left.
+TEST_F(StageScene, TheTitleStartsAFreshRunButKeepsTheRushClock) {
+  SetScene(SceneId::Title);
+  checkpoint = 2;
+  livesLeft = -7;
+  startedFromBeginning = 1;
+  bossRushMode = 1;
+  bossRushFrames = 4321;
+  Play({.frames = 2, .keys = {}, .onPresent = {}});
+  EXPECT_EQ(checkpoint, 0);
+  EXPECT_EQ(livesLeft, 3);
+  EXPECT_EQ(startedFromBeginning, 0);
+  EXPECT_EQ(bossRushMode, 0);
+  EXPECT_EQ(bossRushFrames, 4321);
+  const auto log = LogOf(musicTracks[7]);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].event, Event::Play);
+  EXPECT_EQ(log[0].value, 3) << "the title music loops";
+  EXPECT_EQ(log[1].event, Event::Stop);
+}
+
+// The bosses' memory of their last picks belongs to one attempt: every scene entry forgets it,
+// a stage's as well as a boss fight's, so no fight begins with the picks of an earlier one.
+TEST_F(StageScene, EveryEntryForgetsTheBossesPicks) {
+  struct Picks {
+    int last, previous, sequence;
+    bool operator==(const Picks&) const = default;
+  };
+  // As the world sees them in its first step, before any boss has acted.
+  static std::optional<Picks> atFirstStep;
+  SetWorldStepObserver([](WorldStep step) {
+    if (step == WorldStep::ShiftInput && !atFirstStep)
+      atFirstStep = Picks{bossLastPick, bossPreviousPick, bossSequenceCounter};
+  });
+  for (SceneId id : {SceneId::Stage1, SceneId::Stage2, SceneId::Stage3, SceneId::Stage4, SceneId::Stage1Boss,
+                     SceneId::Stage2Boss, SceneId::Stage3Boss, SceneId::FinalBoss, SceneId::Title}) {
+    SCOPED_TRACE(static_cast<int>(id));
+    stagesUnlocked = 4;
+    SetScene(id);
+    bossLastPick = 3;
+    bossPreviousPick = 2;
+    bossSequenceCounter = 5;
+    atFirstStep.reset();
+    Play({.frames = 1, .keys = {}, .onPresent = {}});
+    // The title runs no world step; nothing there touches the picks after its set-up.
+    const Picks seen = id == SceneId::Title ? Picks{bossLastPick, bossPreviousPick, bossSequenceCounter}
+                                            : atFirstStep.value_or(Picks{-1, -1, -1});
+    EXPECT_EQ(seen, (Picks{0, 0, 0}));
+  }
+  SetWorldStepObserver(nullptr);
+}
+
+// A set-up that leaves her where she is starts the camera on her target all the same, the map's
+// last screen when she stands within its last 12 columns: so does the title after a run left at
+// the end of a stage.
+TEST_F(StageScene, SetUpStartsTheCameraOnItsTargetUpToTheMapsLastScreen) {
+  struct Case {
+    int columns;
+    double x, camera;
+  };
+  // The target is 128 pixels left of her anchor (x + 8), within 0 .. (columns - 20) x 16.
+  const Case cases[] = {{300, 100, 0}, {300, 1000, 880}, {300, 4590, 4470}, {300, 4700, 4480},
+                        {436, 6900, 6656}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    SetScene(SceneId::Title);
+    mapColumns = c.columns;
+    player.x = c.x;
+    Play({.frames = 1, .keys = {}, .onPresent = {}});
+    EXPECT_EQ(player.x, c.x);
+    EXPECT_EQ(cameraXPrecise, c.camera);
   }
 }
 

@@ -70,7 +70,7 @@ TEST(StageSetup, CameraStartsOnItsTargetForAHeroineFacingRight) {
   } cases[] = {
       {SceneId::Stage1, 0, 50, 300, 0},      // e = 40
       {SceneId::Stage1, 1, 50, 300, 2392},   // e = 2520
-      {SceneId::Stage4, 2, 100, 300, 4440},  // e = 4568 lies beyond (300 - 12) * 16: the last screen
+      {SceneId::Stage4, 2, 100, 300, 4440},  // e = 4568, within (300 - 12) * 16 = 4608: e - 128
   };
   for (const auto& c : cases) {
     ResetWorld();
