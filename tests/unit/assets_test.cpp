@@ -1,5 +1,5 @@
-// The asset tables: which file goes to which index, the sharing rules, and a load of a data folder
-// made here.
+// The asset tables: which file goes to which index, the sharing rules, a load of a data folder
+// made here, and a load of the bundled data folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "shell/assets.h"
 #include "shell/save.h"
 #include "state/asset_tables.h"
+#include "tests/support/bundled_game.h"
 #include "tests/support/sound_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -260,6 +261,38 @@ TEST_F(AssetLoad, BadFilesGiveMinusOneWithoutStoppingTheLoad) {
   EXPECT_GT(musicTracks[2], 0);
   ExpectLoaded(systemImages[25], "dat/system/spot.png");
   ExpectLoaded(playerImages[51], "dat/player/airattack5.png");
+}
+
+// The loader's file names against the data folder the build ships: every file it asks for is
+// there and decodes, so no table entry is left without its picture or sound.
+TEST(BundledData, EveryTableEntryLoadsAndTheLogNamesNoFile) {
+  const auto plan = AssetLoadPlan();
+  // Whatever an earlier test left in the tables must not pass for a load.
+  for (const AssetStep& s : plan) {
+    if (s.image) *s.image = {0, 0, 0};
+    if (s.kind == AssetStepKind::TileSheet) std::fill(s.handles, s.handles + 256, 0);
+    if (s.kind == AssetStepKind::Sound) *s.handles = 0;
+  }
+  BundledGame game;
+  if (!game.Loaded()) GTEST_SKIP() << "the bundled data set has not been generated";
+  for (const AssetStep& s : plan) {
+    switch (s.kind) {
+      case AssetStepKind::LoadingPicture: break;
+      case AssetStepKind::Sound: EXPECT_GT(*s.handles, 0) << s.path; break;
+      case AssetStepKind::TileSheet:
+        EXPECT_TRUE(std::all_of(s.handles, s.handles + 256, [](int h) { return h > 0; })) << s.path;
+        break;
+      case AssetStepKind::Image:
+      case AssetStepKind::SharedImage:
+        EXPECT_GT(s.image->handle, 0) << s.path;
+        EXPECT_GT(s.image->width, 0) << s.path;
+        EXPECT_GT(s.image->height, 0) << s.path;
+        break;
+    }
+  }
+  const std::string log = ReadFileBytes("Log.txt");
+  for (const AssetStep& s : plan)
+    if (!s.path.empty()) EXPECT_TRUE(log.find(s.path) == std::string::npos) << s.path << " in the log:\n" << log;
 }
 
 }  // namespace
