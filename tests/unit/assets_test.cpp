@@ -111,13 +111,18 @@ TEST(AssetPlan, PathsAsTheTablesGiveThem) {
       {&playerImages[37], "dat/player/attack1-4s.png"},  {&playerImages[49], "dat/player/attack1-7.png"},
   };
   for (auto [record, path] : images) EXPECT_EQ(StepFor(plan, record)->path, path);
-  EXPECT_EQ(StepFor(plan, &soundEffects[0])->path, "dat/sound/damage.wav");
-  EXPECT_EQ(StepFor(plan, &soundEffects[13])->path, "dat/sound/wellra.wav");
-  EXPECT_EQ(StepFor(plan, &soundEffects[26])->path, "dat/sound/katai.wav");
-  EXPECT_EQ(StepFor(plan, &musicTracks[0])->path, "dat/sound/02_stage1.mp3");
-  EXPECT_EQ(StepFor(plan, &musicTracks[2])->path, "dat/sound/04_stage3.mp3");
-  EXPECT_EQ(StepFor(plan, &musicTracks[7])->path, "dat/sound/00_title2.mp3");
-  EXPECT_EQ(StepFor(plan, &musicTracks[8])->path, "dat/sound/08_boss3.mp3");
+  // Every sound, since the game plays them by index: two names swapped would still load.
+  const char* effects[27] = {"damage", "land",  "swing", "attack", "slide",   "gekiha", "jump",
+                             "item",   "heal",  "item2", "item3",  "shot",    "shot2",  "wellra",
+                             "beam",   "ice",   "jump2", "gekiha2", "bakuha", "yokan",  "jet",
+                             "hadou",  "charge", "time", "beam2",  "bakuha2", "katai"};
+  for (int i = 0; i < 27; ++i)
+    EXPECT_EQ(StepFor(plan, &soundEffects[i])->path, std::string("dat/sound/") + effects[i] + ".wav") << i;
+  // The music's names do not follow the stages they play in.
+  const char* tracks[9] = {"02_stage1", "01_boss",  "04_stage3", "05_stage4", "06_stage5",
+                           "07_boss2",  "00_title", "00_title2", "08_boss3"};
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(StepFor(plan, &musicTracks[i])->path, std::string("dat/sound/") + tracks[i] + ".mp3") << i;
   EXPECT_EQ(StepFor(plan, tileSheetStage3)->path, "dat/map_stage3.png");
 }
 
