@@ -207,6 +207,67 @@ TEST_F(Background, TilesAroundTheCameraAndTheirCodes) {
   EXPECT_EQ(At(319, row), kTileColour) << "the view's right edge";
 }
 
+// Away from the stage's start the three layers part: layer 1 scrolls at a quarter of the camera,
+// layer 2 at a third and layer 3 at a half, layers 2 and 3 also by the drift. Each picture
+// below shows its own column in its blue, so a layer drawn at another scroll, or another picture in
+// a layer's place, shows. Every stage spaces its copies by the widths of stage 1's pictures.
+TEST_F(Background, LayersScrollByTheirOwnShareOfTheCameraWithEachStagesPictures) {
+  mapRows = mapColumns = 0;  // no tiles
+  constexpr int kStageOneWidths[3] = {200, 230, 250};
+  // Layer-1 pictures are wholly see-through, which their opaque drawing ignores; the others are
+  // opaque only in a band of rows: the second file of a stage in rows 0..79, the third in 80..159.
+  auto make = [](int index, int width, int band) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * 240);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t alpha = band >= 0 && y / 80 == band ? 0xFF000000u : 0;
+        pixels[y * width + x] = alpha | static_cast<std::uint32_t>(index * 18) << 16 | static_cast<std::uint32_t>(y) << 8 | (x & 0xFF);
+      }
+    backgroundImages[index] = {kitcore::AddImageFromPixels(pixels.data(), width, 240), width, 240};
+  };
+  for (int stage = 0; stage < 4; ++stage) {
+    const int first = stage == 0 ? 0 : stage == 1 ? 4 : stage == 2 ? 7 : 11;
+    for (int k = 0; k < 3; ++k) make(first + k, stage == 0 ? kStageOneWidths[k] : 256, k == 0 ? -1 : k - 1);
+  }
+  struct Case {
+    SceneId scene;
+    int layers[3];
+    int tint[3];
+    int drift;  // the drift counter as this frame draws it
+  };
+  const Case cases[] = {
+      {SceneId::Stage1, {0, 1, 2}, {200, 200, 255}, 10},    {SceneId::Stage1Boss, {0, 1, 2}, {128, 128, 128}, 10},
+      {SceneId::Stage2, {4, 6, 5}, {255, 255, 255}, 10},    {SceneId::Stage2Boss, {4, 6, 5}, {255, 255, 255}, 10},
+      {SceneId::Stage3, {7, 8, 9}, {255, 255, 255}, 11},    {SceneId::Stage3Boss, {7, 8, 9}, {200, 200, 255}, 11},
+      {SceneId::Stage4, {11, 12, 13}, {255, 255, 255}, 10}, {SceneId::FinalBoss, {11, 12, 13}, {255, 255, 255}, 10},
+  };
+  cameraX = 125;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.scene));
+    SetScene(c.scene);
+    scrollCounter = 10;
+    kitcore::ClearPicture();
+    DrawStageBackground();
+    const std::vector<std::uint32_t> drawn(kitcore::Picture(), kitcore::Picture() + kPictureWidth * kPictureHeight);
+
+    // The same layers drawn copy by copy: 125 / 4; 125 / 3 + drift / 2; 125 / 2 + drift.
+    const int scroll[3] = {31, 41 + c.drift / 2, 62 + c.drift};
+    kitcore::ClearPicture();
+    SetDrawBrightness(c.tint[0], c.tint[1], c.tint[2]);
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 5; ++j)
+        DrawImage(j * kStageOneWidths[k] - scroll[k], 0, backgroundImages[c.layers[k]].handle, k == 0 ? 0 : 1);
+    SetDrawBrightness(255, 255, 255);
+    int differ = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < kPictureHeight; ++y)
+      for (int x = 0; x < kPictureWidth; ++x)
+        if (drawn[y * kPictureWidth + x] != At(x, y) && differ++ == 0) firstX = x, firstY = y;
+    EXPECT_EQ(differ, 0) << "first at (" << firstX << ", " << firstY << ")";
+    EXPECT_NE(At(0, 200), Rgb(0, 0, 0)) << "layer 1 drawn opaque";
+  }
+  scrollCounter = 0;
+}
+
 TEST_F(Background, StageThreeDriftsItsLayersAndKeepsTheDriftAcrossRestarts) {
   SetScene(SceneId::Stage3);
   scrollCounter = 198;
