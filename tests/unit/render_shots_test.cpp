@@ -1,5 +1,5 @@
 // The enemy shots' sprites on synthetic one-colour images: placement, blend alphas by age, the
-// trails, and the slam's capture.
+// glows and trails, and the slam's capture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +55,14 @@ class ShotSprites : public ::testing::Test {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, colour);
     projectileImages[n] = ImageRecord{kitcore::AddImageFromPixels(pixels.data(), w, h), w, h};
   }
+  // projectileImages[n] becomes a w x h image of one colour whose rows from clearFrom down are
+  // wholly see-through (clearFrom 0: the whole image), so only an opaque draw shows them.
+  static void PartlyClearImage(int n, int w, int h, std::uint32_t colour, int clearFrom) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, colour);
+    for (int y = clearFrom; y < h; ++y)
+      for (int x = 0; x < w; ++x) pixels[y * w + x] &= 0x00FFFFFF;
+    projectileImages[n] = ImageRecord{kitcore::AddImageFromPixels(pixels.data(), w, h), w, h};
+  }
   static ShotRecord& Shot(int entry, ShotKind kind, double x, double y, int w, int h, int age) {
     ShotRecord& s = enemyShots[entry];
     s = ShotRecord{};
@@ -106,6 +114,156 @@ TEST_F(ShotSprites, PelletsFadeOverTheirLastTwentyUpdates) {
     EXPECT_EQ(At(9, 11), core) << what;
     EXPECT_EQ(Red(At(10, 11)), c.glow) << what;
   }
+}
+
+// A kind placed by another image's size sits where that image would, whatever its own size: the
+// radial pellet's core by the aimed pellet's, the seeds by the glow's.
+TEST_F(ShotSprites, CoresAndSeedsArePlacedByTheSizeOfAnotherImage) {
+  cameraX = 100;
+  cameraY = 50;
+  // The box (200, 150) 8x8 has its centre at (104, 104) on screen.
+  SolidImage(3, 12, 12, Rgb(255, 0, 0));  // the pellets' glow: 98..109
+  SolidImage(2, 8, 8, Rgb(0, 255, 0));    // the aimed core: 100..107
+  SolidImage(10, 2, 2, Rgb(0, 0, 255));   // the radial core, placed as the aimed one: 100..101
+  Shot(0, ShotKind::RadialPellet, 200, 150, 8, 8, 1);
+  Redraw();
+  EXPECT_EQ(Blue(At(100, 100)), 220u);
+  EXPECT_EQ(Blue(At(101, 101)), 220u);
+  EXPECT_EQ(Blue(At(102, 102)), 0u);
+  EXPECT_EQ(Blue(At(103, 103)), 0u) << "not centred by its own size";
+  EXPECT_EQ(Red(At(98, 98)), 128u);
+  Shot(0, ShotKind::AimedPellet, 200, 150, 8, 8, 1);
+  Redraw();
+  EXPECT_EQ(Green(At(107, 107)), 220u);
+  EXPECT_EQ(Green(At(108, 108)), 0u);
+
+  // The seeds: a glow at alpha 220 and an opaque core over it, both where a 10x10 image 3 would
+  // lie: from (99, 99).
+  SolidImage(3, 10, 10, Rgb(255, 255, 255));
+  SolidImage(6, 4, 4, Rgb(0, 255, 0));
+  SolidImage(5, 2, 2, Rgb(255, 0, 0));
+  for (ShotKind kind : {ShotKind::LobbedSeed, ShotKind::BurstSeed}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Shot(0, kind, 200, 150, 8, 8, 30);
+    Redraw();
+    EXPECT_EQ(At(99, 99), Rgb(255, 0, 0));
+    EXPECT_EQ(At(100, 100), Rgb(255, 0, 0));
+    EXPECT_EQ(At(101, 101), Rgb(0, 220, 0));
+    EXPECT_EQ(At(102, 102), Rgb(0, 220, 0));
+    EXPECT_FALSE(Lit(103, 103));
+    EXPECT_FALSE(Lit(98, 98));
+  }
+}
+
+// Glows drawn additively and whole (their images' see-through pixels too), ring by ring: where
+// several overlap their alphas add up.
+TEST_F(ShotSprites, BeamGlowsAddUpRingByRing) {
+  cameraX = 100;
+  cameraY = 50;
+  // The box (230, 150) 10x10: its centre (135, 105) on screen.
+  const struct {
+    ShotKind kind;
+    int image, size;
+    std::vector<std::pair<int, unsigned>> rings;  // distance from the centre, red there
+  } cases[] = {
+      // Three glows of the trail beam: scales 0.75, 1.5 and 2.25 of 40 pixels, alphas 64, 64, 32.
+      {ShotKind::TrailBeam, 7, 40, {{0, 160}, {14, 160}, {15, 96}, {29, 96}, {30, 32}, {44, 32}, {45, 0}}},
+      // The charge: scales 1.0 and 0.7 of 40 pixels at alpha 120 each.
+      {ShotKind::DelayedBeam, 13, 40, {{0, 240}, {13, 240}, {14, 120}, {19, 120}, {20, 0}}},
+  };
+  // Each ring's last pixel right of and below the centre: a glow of n pixels reaches n / 2 - 1.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    for (ImageRecord& r : projectileImages) r = ImageRecord{-1, 0, 0};
+    PartlyClearImage(c.image, c.size, c.size, Rgb(255, 255, 255), 0);
+    Shot(0, c.kind, 230, 150, 10, 10, 3);
+    Redraw();
+    for (auto [d, red] : c.rings) {
+      EXPECT_EQ(Red(At(135 + d, 105)), red) << "right " << d;
+      EXPECT_EQ(Red(At(135, 105 + d)), red) << "down " << d;
+    }
+  }
+}
+
+// A beam segment fills the gap back to the segment before it: the same two glows at its centre
+// and at a third and two thirds of its velocity back.
+TEST_F(ShotSprites, BeamSegmentsGlowAtThreePointsBackAlongTheirFlight) {
+  cameraX = 100;
+  cameraY = 50;
+  PartlyClearImage(13, 20, 20, Rgb(255, 255, 255), 0);  // 12 pixels at 0.6, 4 at 0.2
+  ShotRecord& s = Shot(0, ShotKind::BeamSegment, 230, 150, 10, 10, 3);
+  s.vx = 30;
+  s.vy = -15;
+  Redraw();
+  // Below each point: both glows to 1, the wider to 5.
+  for (auto [x, y] : {std::pair{135, 105}, {125, 110}, {115, 115}}) {
+    EXPECT_EQ(Red(At(x, y)), 32u + 128u) << x << "," << y;
+    EXPECT_EQ(Red(At(x, y + 1)), 32u + 128u) << x << "," << y;
+    EXPECT_EQ(Red(At(x, y + 2)), 32u) << x << "," << y;
+    EXPECT_EQ(Red(At(x, y + 5)), 32u) << x << "," << y;
+    EXPECT_EQ(Red(At(x, y + 6)), 0u) << x << "," << y;
+  }
+  EXPECT_EQ(Red(At(143, 105)), 0u) << "nothing ahead";
+}
+
+// A comet: a faint glow under three copies of the shot, turned by its angle, each further back
+// along its velocity and fainter. The copies keep their images' see-through pixels.
+TEST_F(ShotSprites, CometsTrailFainterCopiesBackAlongTheirVelocity) {
+  cameraX = 100;
+  cameraY = 50;
+  PartlyClearImage(13, 10, 10, Rgb(0, 0, 255), 0);    // the glow: 20 pixels at scale 2
+  PartlyClearImage(11, 12, 4, Rgb(255, 0, 0), 2);     // the copy: its lower half see-through
+  // Box (230, 150) 10x10: centre (135, 105).
+  ShotRecord& flat = Shot(0, ShotKind::AngledPellet, 230, 150, 10, 10, 3);
+  flat.vx = 5;
+  flat.vy = 2;
+  Redraw();
+  EXPECT_EQ(Red(At(135 - 3, 105 - 2)), 210u) << "the shot";
+  EXPECT_EQ(Red(At(135, 105 + 1)), 0u) << "its see-through half";
+  EXPECT_EQ(Blue(At(135, 105 + 1)), 32u) << "the glow under it";
+  EXPECT_EQ(Blue(At(135 + 9, 105 + 9)), 32u);
+  EXPECT_EQ(Blue(At(135 + 11, 105)), 0u);
+  EXPECT_EQ(Red(At(135 - 10, 105 - 4 - 1)), 140u) << "two frames back";
+  EXPECT_EQ(Red(At(135 - 20, 105 - 8 - 1)), 70u) << "four frames back";
+  EXPECT_EQ(Blue(At(135 - 20, 105 - 8 - 1)), 0u) << "beyond the glow";
+
+  // Falling and turned a quarter clockwise: the copies stand upright, their opaque half to the
+  // right of the line of flight.
+  ShotRecord& down = Shot(0, ShotKind::BouncingPellet, 230, 150, 10, 10, 3);
+  down.vy = 5;
+  down.angle = 1.5707963267948966;
+  Redraw();
+  EXPECT_EQ(Red(At(136, 110)), 210u);
+  EXPECT_EQ(Red(At(133, 110)), 0u);
+  EXPECT_EQ(Red(At(140, 103)), 0u) << "not lying flat";
+  EXPECT_EQ(Red(At(135, 95)), 140u);
+  EXPECT_EQ(Red(At(135, 85)), 70u);
+}
+
+// A wave blast: five copies of its wave back along its flight, each two frames' travel further
+// and half as bright, then as many faint copies of a second image placed by its own size.
+TEST_F(ShotSprites, WaveBlastsTrailHalvingCopiesOfTwoImages) {
+  cameraX = 100;
+  cameraY = 50;
+  SolidImage(15, 4, 6, Rgb(255, 0, 0));
+  SolidImage(16, 8, 8, Rgb(0, 255, 0));
+  ShotRecord& s = Shot(0, ShotKind::WaveBlast, 200, 100, 10, 10, 3);
+  s.vx = 2.5;
+  Redraw();
+  // The wave's copies from (103, 52), 4 pixels wide, 5 apart.
+  const std::pair<int, unsigned> waves[] = {{103, 255}, {98, 128}, {93, 64}, {88, 32}, {83, 16}};
+  for (auto [x, red] : waves) {
+    EXPECT_EQ(Red(At(x, 52)), red) << x;
+    EXPECT_EQ(Red(At(x + 3, 57)), red) << x;
+    EXPECT_EQ(Red(At(x - 1, 52)), 0u) << x;
+  }
+  EXPECT_EQ(Red(At(103, 58)), 0u);
+  // The second image's copies from (101, 51), 8 pixels wide: alpha 32 each, 64 where two overlap.
+  EXPECT_EQ(Green(At(108, 58)), 32u);
+  EXPECT_EQ(Green(At(109, 58)), 0u);
+  EXPECT_EQ(Green(At(101, 51)), 64u);
+  EXPECT_EQ(Green(At(81, 51)), 32u);
+  EXPECT_EQ(Green(At(80, 51)), 0u);
 }
 
 TEST_F(ShotSprites, TheOrbsCopiesTrailBehindIt) {
