@@ -7,10 +7,16 @@
 #include <cstdlib>
 
 #include "platform/core/instance_lock.h"
+#include "platform/frame.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
+#include "platform/input.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
+#include "simulation/stage_setup.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
+#include "tests/scenario/menu_script.h"
 #include "tests/support/temp_dir.h"
 
 using testing_support::ReadFileBytes;
@@ -65,15 +71,41 @@ TEST_F(GameStart, KitThatCannotStartEndsWithMinusOneAndShowsNothing) {
   EXPECT_TRUE(std::filesystem::exists(kSaveFileName)) << "the save is read before the window opens";
 }
 
-TEST_F(GameStart, ClosingTheWindowEndsWithZeroAndWritesNothing) {
+// A run begun from the title on the bundled data, and the window closed while stage 1 is played.
+TEST_F(GameStart, ClosingTheWindowInTheMiddleOfAStageEndsWithZeroAndWritesNothing) {
+  const std::filesystem::path data = std::filesystem::path(QUORVANE_GAME_DIR) / "dat";
+  if (!std::filesystem::is_directory(data)) GTEST_SKIP() << "the bundled data set has not been generated";
+  std::filesystem::create_directory_symlink(data, "dat");
+  menu_script::ResetToTitle();
   WriteSave(0, 1);
   const auto written = std::filesystem::last_write_time(kSaveFileName);
   const std::string before = ReadFileBytes(kSaveFileName);
-  headless::Install({.frames = 10, .input = {}, .onPresent = {}});
-  EXPECT_EQ(RunGame(), 0);
-  EXPECT_GE(headless::FramesPresented(), 10);
+  // The loading picture, "ゲームスタート", "最初から始める", then the intro and a second of play.
+  headless::Script script =
+      menu_script::Keys().Idle().Tap(keycode::Z).Tap(keycode::Z).Idle(91 + 60).Script();
+  bool playingStage1 = false;
+  // A stage that went on after the close would never end: stop it at its next frame.
+  struct WentOn {};
+  const int closing = script.frames;
+  script.onPresent = [&](int frame) {
+    if (frame > closing) throw WentOn{};
+    playingStage1 = SceneIs(SceneId::Stage1) && PhaseIs(StagePhase::Playing);
+  };
+  headless::Install(script);
+  try {
+    EXPECT_EQ(RunGame(), 0);
+  } catch (WentOn) {
+    EndKit();
+    FAIL() << "the game went on after its window was closed";
+  }
+  EXPECT_TRUE(playingStage1) << "the last frame shown was one of stage 1 in play";
+  EXPECT_FALSE(headless::Started()) << "the kit is shut down";
   EXPECT_EQ(ReadFileBytes(kSaveFileName), before);
   EXPECT_EQ(std::filesystem::last_write_time(kSaveFileName), written);
+  // Leaving the stage stopped its music.
+  int stops = 0;
+  for (const auto& e : headless::SoundLog()) stops += e.sound == musicTracks[0] && e.event == audiodevice::Event::Stop;
+  EXPECT_EQ(stops, 1);
 }
 
 #ifdef QUORVANE_BINARY
