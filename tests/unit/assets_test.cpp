@@ -296,8 +296,11 @@ TEST(BundledData, EveryTableEntryLoadsAndTheLogNamesNoFile) {
     }
   }
   const std::string log = ReadFileBytes("Log.txt");
-  for (const AssetStep& s : plan)
-    if (!s.path.empty()) EXPECT_TRUE(log.find(s.path) == std::string::npos) << s.path << " in the log:\n" << log;
+  for (const AssetStep& s : plan) {
+    if (!s.path.empty()) {
+      EXPECT_TRUE(log.find(s.path) == std::string::npos) << s.path << " in the log:\n" << log;
+    }
+  }
 }
 
 }  // namespace
