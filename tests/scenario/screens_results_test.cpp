@@ -8,7 +8,7 @@
 #include "platform/draw.h"
 #include "platform/text.h"
 #include "shell/end_screens.h"
-#include "shell/run_game.h"
+#include "state/run_values.h"
 #include "tests/scenario/screens_fixture.h"
 
 namespace {
