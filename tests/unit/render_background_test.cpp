@@ -221,7 +221,7 @@ TEST_F(Background, LayersScrollByTheirOwnShareOfTheCameraWithEachStagesPictures)
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < width; ++x) {
         const std::uint32_t alpha = band >= 0 && y / 80 == band ? 0xFF000000u : 0;
-        pixels[y * width + x] = alpha | static_cast<std::uint32_t>(index * 18) << 16 | static_cast<std::uint32_t>(y) << 8 | (x & 0xFF);
+        pixels[y * width + x] = alpha | (Rgb(index * 18, y, x & 0xFF) & 0xFFFFFFu);
       }
     backgroundImages[index] = {kitcore::AddImageFromPixels(pixels.data(), width, 240), width, 240};
   };
