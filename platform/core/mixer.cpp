@@ -10,6 +10,15 @@ std::int32_t GainForAttenuation(int attenuation) {
   return static_cast<std::int32_t>(std::lround(std::pow(10.0, attenuation / 2000.0) * kUnityGain));
 }
 
+void AddFrames(const std::int16_t* from, std::int32_t* acc, std::size_t frames, std::int32_t gain) {
+  if (gain == kUnityGain) {
+    for (std::size_t i = 0; i < frames * 2; ++i) acc[i] += from[i];
+  } else if (gain != 0) {
+    const std::int64_t g = gain;
+    for (std::size_t i = 0; i < frames * 2; ++i) acc[i] += static_cast<std::int32_t>(from[i] * g >> 16);
+  }
+}
+
 void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
   const std::size_t length = voice.frames();
   if (!voice.playing) return;
@@ -17,8 +26,6 @@ void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
     voice.playing = false;
     return;
   }
-  const std::int16_t* s = voice.samples->data();
-  const std::int64_t gain = voice.gain;
   int done = 0;
   while (done < frames) {
     if (voice.position >= length) {
@@ -29,13 +36,16 @@ void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
       }
       voice.position = 0;
     }
-    const std::size_t run = std::min<std::size_t>(frames - done, length - voice.position);
-    const std::int16_t* from = s + voice.position * 2;
+    std::size_t run = std::min<std::size_t>(frames - done, length - voice.position);
     std::int32_t* to = acc + done * 2;
-    if (gain == kUnityGain) {
-      for (std::size_t i = 0; i < run * 2; ++i) to[i] += from[i];
-    } else if (gain != 0) {
-      for (std::size_t i = 0; i < run * 2; ++i) to[i] += static_cast<std::int32_t>(from[i] * gain >> 16);
+    if (voice.stream) {
+      run = voice.stream->Mix(voice.position, run, voice.gain, to);
+      if (run == 0) {
+        voice.playing = false;
+        return;
+      }
+    } else {
+      AddFrames(voice.samples->data() + voice.position * 2, to, run, voice.gain);
     }
     voice.position += run;
     done += static_cast<int>(run);
