@@ -89,6 +89,12 @@ void StreamCursor::Refill() {
   if (at < source_.frames) Fill(at, kAheadFrames);
 }
 
+std::size_t StreamCursor::FramesAhead() {
+  std::lock_guard<std::mutex> guard(lock_);
+  const std::size_t at = next_;
+  return at >= bufferFirst_ && at < bufferEnd() ? bufferEnd() - at : 0;
+}
+
 void StreamCursor::Release() {
   if (idle_) return;
   std::lock_guard<std::mutex> guard(lock_);

@@ -55,6 +55,8 @@ class StreamCursor {
   // Gives back the decoder and its buffers while the voice is stopped; the next Mix takes them again.
   void Release();
   std::size_t frames() const { return source_.frames; }
+  // Frames decoded and waiting from where the voice reads next.
+  std::size_t FramesAhead();
 
   // How far ahead Refill decodes, and the longest span one Mix call covers, in device frames.
   static constexpr std::size_t kAheadFrames = 8192;
