@@ -10,6 +10,8 @@ namespace {
 
 // Source frames decoded at a time: one MPEG frame at most.
 constexpr std::size_t kBlockFrames = 1152;
+// Device frames the refill adds to a voice in one hold of its lock.
+constexpr std::size_t kStepFrames = 1024;
 
 // How many device frames can be made from the first `decoded` of a sound's `total` source frames:
 // each reads its source frame and the one after (or the last, at the sound's end).
@@ -82,11 +84,17 @@ std::size_t StreamCursor::Mix(std::size_t at, std::size_t count, std::int32_t ga
 }
 
 void StreamCursor::Refill() {
-  std::lock_guard<std::mutex> guard(lock_);
-  if (idle_ || source_.broken) return;
-  // A voice still in the head is readied for the frames after it.
-  const std::size_t at = std::max(next_.load(), source_.headFrames());
-  if (at < source_.frames) Fill(at, kAheadFrames);
+  // A device pull's worth at a time, so a mixer that needs the lock meanwhile waits for one step
+  // at most. A voice still in the head is readied for the frames after it, which it reads without
+  // the lock.
+  for (;;) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (idle_ || source_.broken) return;
+    const std::size_t at = std::max(next_.load(), source_.headFrames());
+    const std::size_t ahead = reader_ && at >= bufferFirst_ && at <= bufferEnd() ? bufferEnd() - at : 0;
+    if (at >= source_.frames || at + ahead >= source_.frames || ahead >= kAheadFrames) return;
+    if (!Fill(at, std::min(ahead + kStepFrames, kAheadFrames))) return;
+  }
 }
 
 std::size_t StreamCursor::FramesAhead() {
