@@ -15,7 +15,7 @@ namespace {
 mpg123_ssize_t ReadBytes(void* handle, void* buffer, std::size_t count) {
   auto* s = static_cast<Mp3Reader::Source*>(handle);
   const std::size_t n = std::min(count, s->size - s->at);
-  std::memcpy(buffer, s->data + s->at, n);
+  if (n) std::memcpy(buffer, s->data + s->at, n);
   s->at += n;
   return static_cast<mpg123_ssize_t>(n);
 }

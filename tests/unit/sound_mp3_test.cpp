@@ -150,7 +150,9 @@ TEST_F(Mp3Playback, ALoopedTrackWrapsSeamlessly) {
     // steepest step (the encoder's filters blur the ends of the others).
     int steepest = 0;
     for (std::size_t i = 2; i < samples.size(); i += 2) steepest = std::max(steepest, std::abs(samples[i] - samples[i - 2]));
-    if (c.rate == 44100) EXPECT_LE(std::abs(out[frames * 2] - out[frames * 2 - 2]), steepest * 3 / 2);
+    if (c.rate == 44100) {
+      EXPECT_LE(std::abs(out[frames * 2] - out[frames * 2 - 2]), steepest * 3 / 2);
+    }
     StopSound(track);
   }
 }
