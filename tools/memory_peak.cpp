@@ -18,6 +18,7 @@
 #include "platform/headless/headless_audio.h"
 #include "platform/input.h"
 #include "shell/run_game.h"
+#include "state/run_values.h"
 
 namespace {
 

@@ -10,15 +10,6 @@ std::int32_t GainForAttenuation(int attenuation) {
   return static_cast<std::int32_t>(std::lround(std::pow(10.0, attenuation / 2000.0) * kUnityGain));
 }
 
-void AddFrames(const std::int16_t* from, std::int32_t* acc, std::size_t frames, std::int32_t gain) {
-  if (gain == kUnityGain) {
-    for (std::size_t i = 0; i < frames * 2; ++i) acc[i] += from[i];
-  } else if (gain != 0) {
-    const std::int64_t g = gain;
-    for (std::size_t i = 0; i < frames * 2; ++i) acc[i] += static_cast<std::int32_t>(from[i] * g >> 16);
-  }
-}
-
 void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
   const std::size_t length = voice.frames();
   if (!voice.playing) return;

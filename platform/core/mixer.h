@@ -10,8 +10,6 @@
 
 namespace kitcore {
 
-inline constexpr std::int32_t kUnityGain = 1 << 16;
-
 struct Voice {
   const SampleBuffer* samples = nullptr;  // stereo interleaved, owned by the sound
   StreamCursor* stream = nullptr;         // instead of samples: the voice's decoder, owned by the sound
@@ -25,8 +23,6 @@ struct Voice {
 // Attenuation in hundredths of a decibel as a 16.16 gain; -10000 or lower is silence.
 std::int32_t GainForAttenuation(int attenuation);
 
-// Adds frames frames of stereo samples, times a 16.16 gain, into acc.
-void AddFrames(const std::int16_t* from, std::int32_t* acc, std::size_t frames, std::int32_t gain);
 // Adds frames frames of the voice into acc (stereo) and moves it on: a looping voice wraps to its
 // start within the same call, a voice that reaches its end stops and rewinds, and a voice whose
 // stream breaks stops where it is.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/mixer.h"
 #include "platform/core/sound_decode.h"
 
 namespace kitcore {
