@@ -6,8 +6,8 @@
 #include "platform/sound.h"
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
@@ -33,9 +33,10 @@ std::vector<std::unique_ptr<SoundRecord>> sounds;
 std::vector<std::int32_t> mixSums;
 
 // A sound this long would not fit in memory once converted (a rate of a few Hz can ask for it).
+// Music is held compressed, but keeps the same bound: an hour and a half at the device's rate.
 constexpr std::size_t kMaxFrames = std::size_t{1} << 28;
-// How much of an MP3 its load decodes before returning (a quarter of a second at 44.1 kHz), to
-// tell a sound from a broken file.
+// How much of an MP3 its load decodes (a quarter of a second at 44.1 kHz), to tell a sound from a
+// broken file; it stays decoded as the start of every play.
 constexpr std::size_t kCheckFrames = 11025;
 
 void MixAll(std::int16_t* out, int frames) {
@@ -65,8 +66,7 @@ bool TooLong(std::size_t frames, int rate) {
 void MakeVoices(SoundRecord& record, long long seconds) {
   record.isStream = seconds > kStreamSeconds ? 1 : 0;
   record.voices.assign(record.isStream ? 1 : record.voiceCount, Voice{});
-  for (std::size_t i = 0; i < record.voices.size(); ++i) {
-    Voice& v = record.voices[i];
+  for (Voice& v : record.voices) {
     v.gain = GainForAttenuation(record.volume);
     if (!record.stream) {
       v.samples = &record.samples;

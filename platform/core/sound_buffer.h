@@ -1,5 +1,6 @@
-// Storage for decoded samples, and their adding into a mix. Large buffers are mapped with all their pages filled in at once:
-// on some virtual machines touching fresh memory page by page costs more than decoding the music.
+// Storage for decoded samples, and their adding into a mix. Large buffers are mapped with all their
+// pages filled in at once: on some virtual machines touching fresh memory page by page costs more
+// than decoding the sound.
 #pragma once
 #include <sys/mman.h>
 
