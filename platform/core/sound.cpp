@@ -218,8 +218,15 @@ int LoadSound(const char* path, int voiceCount, int) {
     LogLine("sound: cannot decode %s: %s", path, reason.c_str());
     return -1;
   }
-  if (wav) record->samples = kitcore::ConvertForMixer(decoded, audiodevice::kRate);
-  kitcore::MakeVoices(*record, wav ? decoded.seconds : record->stream->seconds);
+  const long long seconds = wav ? decoded.seconds : record->stream->seconds;
+  if (wav) {
+    record->samples = kitcore::ConvertForMixer(decoded, audiodevice::kRate);
+  } else if (record->stream->headFrames() == record->stream->frames) {
+    // The check decoded it all: it plays from memory like a WAV.
+    record->samples = std::move(record->stream->head);
+    record->stream.reset();
+  }
+  kitcore::MakeVoices(*record, seconds);
   {
     std::lock_guard<std::mutex> lock(kitcore::refillLock);
     for (auto& c : record->cursors) kitcore::refillCursors.push_back(c.get());

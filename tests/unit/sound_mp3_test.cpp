@@ -127,6 +127,23 @@ class Mp3Playback : public testing::Test {
 };
 
 TEST_F(Mp3Playback, ALoopedTrackWrapsSeamlessly) {
+  const std::size_t frames = 11025;
+  WriteFileBytes("track.mp3", EncodeMp3(Tone(frames, 2, 44100), 2, 44100));
+  const int track = LoadSound("track.mp3", 3, -1);
+  ASSERT_GT(track, 0);
+  const auto& samples = kitcore::FindSound(track)->samples;
+  ASSERT_EQ(samples.size(), frames * 2);
+  ASSERT_EQ(PlaySound(track, 3, 1), 0);
+  const auto out = headless::MixAudio(static_cast<int>(frames * 2 + 500));
+  for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], samples[i % samples.size()]) << i;
+  // The decoded tone is whole at the seam too: no jump wider than the tone's own steepest step.
+  int steepest = 0, seam = 0;
+  for (std::size_t i = 2; i < samples.size(); i += 2) steepest = std::max(steepest, std::abs(samples[i] - samples[i - 2]));
+  seam = std::abs(out[frames * 2] - out[frames * 2 - 2]);
+  EXPECT_LE(seam, steepest * 3 / 2);
+}
+
+TEST_F(Mp3Playback, ALoopedStreamedTrackIsTheWholeDecodeAtEveryRate) {
   // Two seconds, well past the part decoded at load, at the game's own rate and at others: every
   // sample of two turns of the loop is the one the whole file decodes to, in pulls or at once.
   struct Case {
@@ -159,7 +176,8 @@ TEST_F(Mp3Playback, ALoopedTrackWrapsSeamlessly) {
 
 TEST_F(Mp3Playback, TracksPlayInAnyOrderAndAFirstPlaySoundsInTheSamePull) {
   // Nothing is decoded behind the loads' backs; whichever track is played first sounds at once,
-  // and a track keeps its compressed file and a short decoded start, not its whole length.
+  // and a track keeps its compressed file and a short decoded start, not its whole length (one
+  // no longer than that start is simply kept whole).
   const std::size_t lengths[] = {30000, 4410, 22050, 44100, 12345};
   std::vector<int> tracks;
   std::vector<kitcore::SampleBuffer> references;
@@ -179,8 +197,13 @@ TEST_F(Mp3Playback, TracksPlayInAnyOrderAndAFirstPlaySoundsInTheSamePull) {
     StopSound(tracks[i]);
     const kitcore::SoundRecord& r = *kitcore::FindSound(tracks[i]);
     EXPECT_EQ(r.voices[1].frames(), lengths[i]);
-    EXPECT_TRUE(r.samples.empty());
-    EXPECT_LE(r.stream->headFrames(), 11025u);
+    if (lengths[i] > 11025) {
+      EXPECT_TRUE(r.samples.empty());
+      ASSERT_NE(r.stream, nullptr);
+      EXPECT_LE(r.stream->headFrames(), 11025u);
+    } else {
+      EXPECT_EQ(r.samples.size(), lengths[i] * 2) << "no longer than its check: kept whole";
+    }
   }
   EXPECT_EQ(SetSoundVolume(128, tracks[1]), 0);
   EXPECT_EQ(PlaySound(tracks[3], 3, 1), 0);
