@@ -29,14 +29,17 @@ std::vector<std::int16_t> Tone(std::size_t frames, int channels, int rate) {
   return s;
 }
 
-std::string EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, int rate) {
+// tagged: with the info tag. Without it and without the bit reservoir, every frame stands alone, so
+// frames can be repeated into a long file.
+std::string EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, int rate, bool tagged = true) {
   lame_t gf = lame_init();
   lame_set_in_samplerate(gf, rate);
   lame_set_out_samplerate(gf, rate);
   lame_set_num_channels(gf, channels);
   lame_set_mode(gf, channels == 1 ? MONO : JOINT_STEREO);
   lame_set_brate(gf, 96);
-  lame_set_bWriteVbrTag(gf, 1);
+  lame_set_bWriteVbrTag(gf, tagged ? 1 : 0);
+  lame_set_disable_reservoir(gf, tagged ? 0 : 1);
   lame_set_quality(gf, 5);
   if (lame_init_params(gf) < 0) {
     lame_close(gf);
@@ -53,7 +56,7 @@ std::string EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, int ra
   const std::size_t tagSize = lame_get_lametag_frame(gf, tag, sizeof tag);
   lame_close(gf);
   std::string file(reinterpret_cast<const char*>(out.data()), n);
-  if (tagSize <= file.size()) file.replace(0, tagSize, reinterpret_cast<const char*>(tag), tagSize);
+  if (tagged && tagSize <= file.size()) file.replace(0, tagSize, reinterpret_cast<const char*>(tag), tagSize);
   return file;
 }
 
@@ -279,6 +282,36 @@ TEST_F(Mp3Playback, ATrackThatBreaksWhilePlayingStopsSilentlyAndIsLoggedOnce) {
   const auto at = log.find("broken.mp3");
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(log.find("broken.mp3", at + 1), std::string::npos);
+}
+
+TEST_F(Mp3Playback, ATrackLongerThanThreeMinutesPlaysAsOneStream) {
+  // The length comes from the whole file, not from the start its load decodes. One second of
+  // frames, repeated: 200 seconds of sound in a file made at once.
+  const std::string second = EncodeMp3(Tone(22050, 1, 22050), 1, 22050, false);
+  std::string file;
+  for (int i = 0; i < 200; ++i) file += second;
+  WriteFileBytes("long.mp3", file);
+  kitcore::DecodedSound start;
+  std::string reason;
+  ASSERT_TRUE(kitcore::DecodeMp3(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), start, reason, 22050));
+  const auto samples = kitcore::ConvertForMixer(start, 44100);
+  const int track = LoadSound("long.mp3", 3, -1);
+  ASSERT_GT(track, 0);
+  const kitcore::SoundRecord& r = *kitcore::FindSound(track);
+  EXPECT_EQ(r.isStream, 1);
+  ASSERT_EQ(r.voices.size(), 1u);
+  EXPECT_GE(r.voices[0].frames(), 200u * 44100 - 2 * 1152);
+  ASSERT_EQ(PlaySound(track, 3, 1), 0);
+  const auto first = MixInPulls(30000);
+  // Played again: the one stream starts over instead of a second copy joining it.
+  ASSERT_EQ(PlaySound(track, 3, 1), 0);
+  const auto again = MixInPulls(30000);
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    ASSERT_EQ(first[i], samples[i]) << i;
+    ASSERT_EQ(again[i], samples[i]) << i;
+  }
+  StopSound(track);
+  EXPECT_EQ(IsSoundPlaying(track), 0);
 }
 
 TEST_F(Mp3Playback, EndingTheKitWhileTracksPlayIsSafe) {
