@@ -90,7 +90,7 @@ void StreamCursor::Refill() {
     std::lock_guard<std::mutex> guard(lock_);
     if (idle_ || source_.broken) return;
     const std::size_t at = std::max(next_.load(), source_.headFrames());
-    const std::size_t ahead = reader_ && at >= bufferFirst_ && at <= bufferEnd() ? bufferEnd() - at : 0;
+    const std::size_t ahead = Holds(at) ? bufferEnd() - at : 0;
     if (at >= source_.frames || at + ahead >= source_.frames || ahead >= kAheadFrames) return;
     if (!Fill(at, std::min(ahead + kStepFrames, kAheadFrames))) return;
   }
@@ -99,7 +99,7 @@ void StreamCursor::Refill() {
 std::size_t StreamCursor::FramesAhead() {
   std::lock_guard<std::mutex> guard(lock_);
   const std::size_t at = next_;
-  return at >= bufferFirst_ && at < bufferEnd() ? bufferEnd() - at : 0;
+  return Holds(at) ? bufferEnd() - at : 0;
 }
 
 void StreamCursor::Release() {
@@ -115,7 +115,7 @@ void StreamCursor::Release() {
 // Makes sure the buffer holds frames [at, at + count), within the track; false when it breaks.
 bool StreamCursor::Fill(std::size_t at, std::size_t count) {
   const std::size_t end = std::min(at + count, source_.frames);
-  if ((!reader_ || at < bufferFirst_ || at > bufferEnd()) && !Restart(at)) return false;
+  if (!Holds(at) && !Restart(at)) return false;
   if (bufferEnd() >= end) return true;
   buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>((at - bufferFirst_) * 2));
   bufferFirst_ = at;

@@ -67,6 +67,8 @@ class StreamCursor {
   bool Restart(std::size_t at);
   bool DecodeBlock();
   std::size_t bufferEnd() const { return bufferFirst_ + buffer_.size() / 2; }
+  // The decoder goes on from at: the buffer holds it or ends right before it.
+  bool Holds(std::size_t at) const { return reader_ && at >= bufferFirst_ && at <= bufferEnd(); }
 
   StreamSource& source_;
   const int deviceRate_;
