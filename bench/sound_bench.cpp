@@ -1,4 +1,5 @@
-// The sound layer's costs: mixing many voices at once, and the start-up load of the data set.
+// The sound layer's costs: mixing many voices at once, with and without a track of music decoded
+// as it plays, and the start-up load of the data set.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -50,11 +51,21 @@ void WriteToneWav(const std::string& name, int frames, double hz) {
   }
 }
 
+const std::filesystem::path kData = std::filesystem::path(QUORVANE_GAME_DIR) / "dat";
+
 // Sixteen voices looping at once (six sounds of three voices, at several volumes), mixed in the
-// device's 1024-frame buffers. core_percent is the share of one core that mixing takes (shown
-// with a time unit by the report, since it is time spent per hundredth of a second of sound).
+// device's 1024-frame buffers, and with withTrack a track of the bundled music looping as well
+// (stage 1's, decoded as it plays: the headless device decodes in the mix itself, so the time is
+// all the sound side's work). core_percent is the share of one core that mixing takes (shown with
+// a time unit by the report, since it is time spent per hundredth of a second of sound).
 void BM_MixSixteenVoices(benchmark::State& state) {
+  const bool withTrack = state.range(0) != 0;
+  if (withTrack && !std::filesystem::exists(kData / "sound/02_stage1.mp3")) {
+    state.SkipWithError("no data set in the build's game folder");
+    return;
+  }
   ScratchDir dir;
+  if (withTrack) std::filesystem::create_directory_symlink(kData, "dat");
   headless::Install(headless::Script{});
   StartKit();
   std::vector<int> sounds;
@@ -65,6 +76,7 @@ void BM_MixSixteenVoices(benchmark::State& state) {
     SetSoundVolume(255 - i * 30, sounds.back());
   }
   for (int v = 0; v < 16; ++v) PlaySound(sounds[v % 6], 3, 1);
+  if (withTrack) PlaySound(LoadSound("dat/sound/02_stage1.mp3", 3, -1), 3, 1);
   constexpr int kFrames = 1024;
   for (auto _ : state) benchmark::DoNotOptimize(headless::MixAudio(kFrames).data());
   state.counters["core_percent"] = benchmark::Counter(static_cast<double>(kFrames) / 44100.0 / 100.0,
@@ -72,19 +84,19 @@ void BM_MixSixteenVoices(benchmark::State& state) {
                                                         benchmark::Counter::kInvert);
   EndKit();
 }
-BENCHMARK(BM_MixSixteenVoices);
+BENCHMARK(BM_MixSixteenVoices)->ArgName("withTrack")->Arg(0)->Arg(1);
 
-// LoadGameAssets on the bundled data set, from a fresh kit each time. The music goes on decoding
-// after the load returns; with untilMusicDecoded the time runs until every track could play.
+// LoadGameAssets on the bundled data set, from a fresh kit each time. With untilMusicDecoded the
+// time runs until every track is ready to play, which is when the load returns now that music is
+// decoded as it plays; the figure shows anything left decoding behind the load's back.
 void BM_LoadGameAssets(benchmark::State& state) {
   const bool untilMusicDecoded = state.range(0) != 0;
-  const std::filesystem::path data = std::filesystem::path(QUORVANE_GAME_DIR) / "dat";
-  if (!std::filesystem::exists(data / "load.png")) {
+  if (!std::filesystem::exists(kData / "load.png")) {
     state.SkipWithError("no data set in the build's game folder");
     return;
   }
   ScratchDir dir;
-  std::filesystem::create_directory_symlink(data, "dat");
+  std::filesystem::create_directory_symlink(kData, "dat");
   for (auto _ : state) {
     state.PauseTiming();
     headless::Install(headless::Script{});

@@ -18,6 +18,9 @@ void Close();
 // Keeps the callback out while the sound layer changes its voices.
 void Lock();
 void Unlock();
+// True when the device pulls sound as time passes, so music is worth decoding ahead of it; false
+// when sound is mixed only on request (then it is decoded on the spot, the same every run).
+bool PlaysInRealTime();
 // Lets about a millisecond of playback pass.
 void WaitMillisecond();
 

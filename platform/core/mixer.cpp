@@ -17,8 +17,6 @@ void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
     voice.playing = false;
     return;
   }
-  const std::int16_t* s = voice.samples->data();
-  const std::int64_t gain = voice.gain;
   int done = 0;
   while (done < frames) {
     if (voice.position >= length) {
@@ -29,13 +27,16 @@ void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
       }
       voice.position = 0;
     }
-    const std::size_t run = std::min<std::size_t>(frames - done, length - voice.position);
-    const std::int16_t* from = s + voice.position * 2;
+    std::size_t run = std::min<std::size_t>(frames - done, length - voice.position);
     std::int32_t* to = acc + done * 2;
-    if (gain == kUnityGain) {
-      for (std::size_t i = 0; i < run * 2; ++i) to[i] += from[i];
-    } else if (gain != 0) {
-      for (std::size_t i = 0; i < run * 2; ++i) to[i] += static_cast<std::int32_t>(from[i] * gain >> 16);
+    if (voice.stream) {
+      run = voice.stream->Mix(voice.position, run, voice.gain, to);
+      if (run == 0) {
+        voice.playing = false;
+        return;
+      }
+    } else {
+      AddFrames(voice.samples->data() + voice.position * 2, to, run, voice.gain);
     }
     voice.position += run;
     done += static_cast<int>(run);

@@ -1,29 +1,31 @@
-// Our own mixer: voices that play stereo S16 buffers at the device's rate, summed with a gain each.
+// Our own mixer: voices that play stereo S16 at the device's rate, from a buffer of the whole sound
+// or from a stream decoded as it plays, summed with a gain each.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/sound_buffer.h"
+#include "platform/core/sound_stream.h"
 
 namespace kitcore {
 
-inline constexpr std::int32_t kUnityGain = 1 << 16;
-
 struct Voice {
   const SampleBuffer* samples = nullptr;  // stereo interleaved, owned by the sound
-  std::size_t position = 0;                            // in frames
+  StreamCursor* stream = nullptr;         // instead of samples: the voice's decoder, owned by the sound
+  std::size_t position = 0;               // in frames
   bool playing = false;
   bool looping = false;
   std::int32_t gain = kUnityGain;  // 16.16 fixed point
-  std::size_t frames() const { return samples ? samples->size() / 2 : 0; }
+  std::size_t frames() const { return samples ? samples->size() / 2 : stream ? stream->frames() : 0; }
 };
 
 // Attenuation in hundredths of a decibel as a 16.16 gain; -10000 or lower is silence.
 std::int32_t GainForAttenuation(int attenuation);
 
 // Adds frames frames of the voice into acc (stereo) and moves it on: a looping voice wraps to its
-// start within the same call, a voice that reaches its end stops and rewinds.
+// start within the same call, a voice that reaches its end stops and rewinds, and a voice whose
+// stream breaks stops where it is.
 void MixVoice(Voice& voice, std::int32_t* acc, int frames);
 // Clips the sums into the device's samples.
 void ClipInto(const std::int32_t* acc, std::int16_t* out, int samples);

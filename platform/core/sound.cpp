@@ -1,12 +1,14 @@
-// The kit's sounds. Every sound is decoded whole into the device's format, so a play only picks a
-// voice, rewinds it and lets the mixer run it. An MP3 is checked on its first quarter second at load and
-// decoded whole on a thread of its own, so the loading screen does not wait for the music.
+// The kit's sounds. A WAV is decoded whole into the device's format at load, so a play only picks
+// a voice, rewinds it and lets the mixer run it. An MP3 stays compressed: its load checks it on its
+// first quarter second, which is kept decoded so a play from the start sounds at once, and each of
+// its voices decodes the rest while it plays. Where the device plays in real time, a thread of the
+// kit keeps the playing voices decoded a little ahead, so neither the game nor the device waits.
 #include "platform/sound.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -25,15 +27,16 @@ namespace kitcore {
 namespace {
 
 bool running = false;
-// Records never move once made: the mixer and the background decoders hold pointers into them.
+// Records never move once made: the mixer and the sound thread hold pointers into them.
 // The list itself changes only on the main thread, under the device lock.
 std::vector<std::unique_ptr<SoundRecord>> sounds;
 std::vector<std::int32_t> mixSums;
 
 // A sound this long would not fit in memory once converted (a rate of a few Hz can ask for it).
+// Music is held compressed, but keeps the same bound: an hour and a half at the device's rate.
 constexpr std::size_t kMaxFrames = std::size_t{1} << 28;
-// How much of an MP3 its load decodes before returning (a quarter of a second at 44.1 kHz), to
-// tell a sound from a broken file.
+// How much of an MP3 its load decodes (a quarter of a second at 44.1 kHz), to tell a sound from a
+// broken file; it stays decoded as the start of every play.
 constexpr std::size_t kCheckFrames = 11025;
 
 void MixAll(std::int16_t* out, int frames) {
@@ -41,7 +44,10 @@ void MixAll(std::int16_t* out, int frames) {
   if (mixSums.size() < count) mixSums.resize(count);
   std::fill_n(mixSums.begin(), count, 0);
   for (auto& sound : sounds)
-    for (Voice& v : sound->voices) MixVoice(v, mixSums.data(), frames);
+    for (Voice& v : sound->voices) {
+      MixVoice(v, mixSums.data(), frames);
+      if (v.stream && !v.playing) v.stream->Release();
+    }
   ClipInto(mixSums.data(), out, static_cast<int>(count));
 }
 
@@ -52,106 +58,57 @@ bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
   return !in.bad();
 }
 
-bool TooLong(const DecodedSound& decoded) {
-  return ConvertedFrames(decoded.frames(), decoded.rate, audiodevice::kRate) > kMaxFrames;
+bool TooLong(std::size_t frames, int rate) {
+  return ConvertedFrames(frames, rate, audiodevice::kRate) > kMaxFrames;
 }
 
-// Gives the record its samples and its voices; a long sound gets its single stream.
-void Install(SoundRecord& record, SampleBuffer samples, long long seconds) {
-  record.samples = std::move(samples);
+// Gives the record its voices; a long sound gets its single stream.
+void MakeVoices(SoundRecord& record, long long seconds) {
   record.isStream = seconds > kStreamSeconds ? 1 : 0;
   record.voices.assign(record.isStream ? 1 : record.voiceCount, Voice{});
   for (Voice& v : record.voices) {
-    v.samples = &record.samples;
     v.gain = GainForAttenuation(record.volume);
-  }
-}
-
-void DecodeLate(SoundRecord& record) {
-  DecodedSound decoded;
-  std::string reason;
-  bool ok = DecodeMp3(record.encoded.data(), record.encoded.size(), decoded, reason);
-  if (ok && TooLong(decoded)) ok = false, reason = "too long once converted";
-  SampleBuffer samples;
-  if (ok) samples = ConvertForMixer(decoded, audiodevice::kRate);
-  std::vector<std::uint8_t>().swap(record.encoded);
-  audiodevice::LockGuard lock;
-  if (ok) {
-    Install(record, std::move(samples), decoded.seconds);
-  } else {
-    record.failed = true;
-    record.failure = "sound: cannot decode " + record.path + ": " + reason;
-  }
-}
-
-// One decoding thread works through the queue in load order, so it competes with the loading
-// of the pictures as little as possible; an operation that needs a queued sound first decodes
-// it itself.
-std::mutex decodeLock;
-std::condition_variable decoded;
-std::deque<SoundRecord*> decodeQueue;
-std::thread decodeThread;
-bool decodeThreadRunning = false;
-
-void RunDecodeQueue() {
-  std::unique_lock<std::mutex> lock(decodeLock);
-  while (!decodeQueue.empty()) {
-    SoundRecord* r = decodeQueue.front();
-    decodeQueue.pop_front();
-    if (r->decode != SoundRecord::Decode::Queued) continue;
-    r->decode = SoundRecord::Decode::Running;
-    lock.unlock();
-    DecodeLate(*r);
-    lock.lock();
-    r->decode = SoundRecord::Decode::Done;
-    decoded.notify_all();
-  }
-  decodeThreadRunning = false;
-}
-
-void QueueDecode(SoundRecord* record) {
-  std::lock_guard<std::mutex> lock(decodeLock);
-  record->decode = SoundRecord::Decode::Queued;
-  decodeQueue.push_back(record);
-  if (decodeThreadRunning) return;
-  if (decodeThread.joinable()) decodeThread.join();  // it has left its loop already
-  decodeThreadRunning = true;
-  decodeThread = std::thread(RunDecodeQueue);
-}
-
-void FinishDecode(SoundRecord& record) {
-  std::unique_lock<std::mutex> lock(decodeLock);
-  if (record.decode == SoundRecord::Decode::Queued) {
-    record.decode = SoundRecord::Decode::Running;
-    lock.unlock();
-    DecodeLate(record);
-    lock.lock();
-    record.decode = SoundRecord::Decode::Done;
-    decoded.notify_all();
-  }
-  decoded.wait(lock, [&] { return record.decode == SoundRecord::Decode::Done; });
-}
-
-// The log belongs to the main thread: failures found by the decoding thread are written here.
-void LogDecodeFailures() {
-  std::lock_guard<std::mutex> lock(decodeLock);
-  for (auto& r : sounds)
-    if (r->decode == SoundRecord::Decode::Done && r->failed && !r->failureLogged) {
-      LogLine("%s", r->failure.c_str());
-      r->failureLogged = true;
+    if (!record.stream) {
+      v.samples = &record.samples;
+      continue;
     }
+    record.cursors.push_back(std::make_unique<StreamCursor>(*record.stream, audiodevice::kRate));
+    v.stream = record.cursors.back().get();
+  }
 }
 
-// Drops what is still queued and waits for the decode under way, whose failure still gets logged.
-void StopDecoding() {
-  {
-    std::lock_guard<std::mutex> lock(decodeLock);
-    for (SoundRecord* r : decodeQueue)
-      if (r->decode == SoundRecord::Decode::Queued) r->decode = SoundRecord::Decode::Done;
-    decodeQueue.clear();
+// The kit's sound thread: refills the voices of every MP3 while the device plays.
+std::mutex refillLock;
+std::condition_variable refillWake;
+std::vector<StreamCursor*> refillCursors;  // every MP3 voice; changes under refillLock
+std::thread refillThread;
+bool refillRunning = false;
+// Often enough that a voice never drains what was decoded ahead of it.
+constexpr auto kRefillPeriod = std::chrono::milliseconds(20);
+
+void RunRefill() {
+  std::unique_lock<std::mutex> lock(refillLock);
+  while (refillRunning) {
+    for (StreamCursor* c : refillCursors) c->Refill();
+    refillWake.wait_for(lock, kRefillPeriod);
   }
-  if (decodeThread.joinable()) decodeThread.join();
-  decodeThreadRunning = false;
+}
+
+void StopRefill() {
+  {
+    std::lock_guard<std::mutex> lock(refillLock);
+    refillRunning = false;
+    refillCursors.clear();
+  }
+  refillWake.notify_all();
+  if (refillThread.joinable()) refillThread.join();
+}
+
+// The log belongs to the main thread: a track that broke while playing is told here, once.
+void LogBreak(SoundRecord& record) {
+  if (record.failed || !record.stream || !record.stream->broken) return;
+  record.failed = true;
+  LogLine("sound: %s stopped, cannot decode it: %s", record.path.c_str(), record.stream->Failure().c_str());
 }
 
 // The mode-0 wait: the window keeps answering, and a close ends the wait.
@@ -175,8 +132,7 @@ void PlayStream(SoundRecord& sound, int mode, int fromStart) {
 SoundRecord* FindSound(int handle) {
   if (!running || handle < 1 || static_cast<std::size_t>(handle) > sounds.size()) return nullptr;
   SoundRecord* record = sounds[handle - 1].get();
-  if (record->decode != SoundRecord::Decode::Done) FinishDecode(*record);
-  if (record->failed && !record->failureLogged) LogDecodeFailures();
+  LogBreak(*record);
   return record->failed ? nullptr : record;
 }
 
@@ -207,13 +163,18 @@ void StartSoundSystem() {
   sounds.clear();
   running = true;
   audiodevice::Open(MixAll);
+  if (audiodevice::PlaysInRealTime()) {
+    std::lock_guard<std::mutex> lock(refillLock);
+    refillRunning = true;
+    refillThread = std::thread(RunRefill);
+  }
 }
 
 void EndSoundSystem() {
   if (!running) return;
-  StopDecoding();
-  LogDecodeFailures();
+  StopRefill();
   audiodevice::Close();
+  for (auto& r : sounds) LogBreak(*r);
   running = false;
   sounds.clear();
 }
@@ -229,38 +190,49 @@ int LoadSound(const char* path, int voiceCount, int) {
     LogLine("sound: %s not loaded, the sound system is not running", path);
     return -1;
   }
-  kitcore::LogDecodeFailures();
   std::vector<std::uint8_t> bytes;
   if (!kitcore::ReadWholeFile(path, bytes)) {
     LogLine("sound: cannot open %s", path);
     return -1;
   }
-  // A WAV decodes at once; an MP3 is checked on its first second here and decoded whole later.
+  // A WAV decodes whole at once; an MP3 is checked on its first quarter second here.
   const bool wav = bytes.size() >= 12 && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF") &&
                    std::equal(bytes.begin() + 8, bytes.begin() + 12, "WAVE");
+  auto record = std::make_unique<SoundRecord>();
+  record->voiceCount = std::clamp(voiceCount, 1, kitcore::kMaxVoices);
+  record->path = path;
   kitcore::DecodedSound decoded;
   std::string reason;
-  bool ok = wav ? kitcore::DecodeWav(bytes.data(), bytes.size(), decoded, reason)
-                : kitcore::DecodeMp3(bytes.data(), bytes.size(), decoded, reason, kitcore::kCheckFrames);
-  if (ok && kitcore::TooLong(decoded)) ok = false, reason = "too long once converted";
+  bool ok = false;
+  if (wav) {
+    ok = kitcore::DecodeWav(bytes.data(), bytes.size(), decoded, reason);
+    if (ok && kitcore::TooLong(decoded.frames(), decoded.rate)) ok = false, reason = "too long once converted";
+  } else {
+    record->stream = std::make_unique<kitcore::StreamSource>();
+    ok = kitcore::OpenStreamSource(std::move(bytes), kitcore::kCheckFrames, audiodevice::kRate, *record->stream,
+                                   reason);
+    if (ok && kitcore::TooLong(record->stream->sourceFrames, record->stream->rate))
+      ok = false, reason = "too long once converted";
+  }
   if (!ok) {
     LogLine("sound: cannot decode %s: %s", path, reason.c_str());
     return -1;
   }
-  auto record = std::make_unique<SoundRecord>();
-  record->voiceCount = std::clamp(voiceCount, 1, kitcore::kMaxVoices);
-  SoundRecord* added = record.get();
+  const long long seconds = wav ? decoded.seconds : record->stream->seconds;
   if (wav) {
-    kitcore::Install(*record, kitcore::ConvertForMixer(decoded, audiodevice::kRate), decoded.seconds);
-  } else {
-    record->encoded = std::move(bytes);
-    record->path = path;
+    record->samples = kitcore::ConvertForMixer(decoded, audiodevice::kRate);
+  } else if (record->stream->headFrames() == record->stream->frames) {
+    // The check decoded it all: it plays from memory like a WAV.
+    record->samples = std::move(record->stream->head);
+    record->stream.reset();
   }
+  kitcore::MakeVoices(*record, seconds);
   {
-    audiodevice::LockGuard lock;
-    kitcore::sounds.push_back(std::move(record));
+    std::lock_guard<std::mutex> lock(kitcore::refillLock);
+    for (auto& c : record->cursors) kitcore::refillCursors.push_back(c.get());
   }
-  if (!wav) kitcore::QueueDecode(added);
+  audiodevice::LockGuard lock;
+  kitcore::sounds.push_back(std::move(record));
   return static_cast<int>(kitcore::sounds.size());
 }
 

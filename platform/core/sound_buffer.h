@@ -1,5 +1,6 @@
-// Storage for decoded samples. Large buffers are mapped with all their pages filled in at once:
-// on some virtual machines touching fresh memory page by page costs more than decoding the music.
+// Storage for decoded samples, and their adding into a mix. Large buffers are mapped with all their
+// pages filled in at once: on some virtual machines touching fresh memory page by page costs more
+// than decoding the sound.
 #pragma once
 #include <sys/mman.h>
 
@@ -38,5 +39,17 @@ struct PrefaultAllocator {
 };
 
 using SampleBuffer = std::vector<std::int16_t, PrefaultAllocator<std::int16_t>>;
+
+inline constexpr std::int32_t kUnityGain = 1 << 16;
+
+// Adds frames frames of stereo samples, times a 16.16 gain, into the sums at acc.
+inline void AddFrames(const std::int16_t* from, std::int32_t* acc, std::size_t frames, std::int32_t gain) {
+  if (gain == kUnityGain) {
+    for (std::size_t i = 0; i < frames * 2; ++i) acc[i] += from[i];
+  } else if (gain != 0) {
+    const std::int64_t g = gain;
+    for (std::size_t i = 0; i < frames * 2; ++i) acc[i] += static_cast<std::int32_t>(from[i] * g >> 16);
+  }
+}
 
 }  // namespace kitcore

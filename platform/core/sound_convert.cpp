@@ -9,30 +9,45 @@ std::size_t ConvertedFrames(std::size_t frames, int fromRate, int toRate) {
   return static_cast<std::size_t>((scaled + fromRate / 2) / fromRate);
 }
 
+std::size_t SourceFrameFor(std::size_t outFrame, int fromRate, int toRate) {
+  return static_cast<std::size_t>(static_cast<unsigned long long>(outFrame) * fromRate / toRate);
+}
+
 namespace {
 // Linear interpolation with the source position kept as an exact fraction (index + frac / to,
 // stepping by from / to), so long sounds never drift and the output length is known in advance.
+// Any span of the output comes out the same as it would within the whole, so a sound converted
+// a block at a time matches one converted at once.
 template <int kChannels>
-void Interpolate(const std::int16_t* in, std::size_t inFrames, int from, int to, std::int16_t* out,
-                 std::size_t outFrames) {
-  std::size_t index = 0;
-  long long frac = 0;
+void Interpolate(const std::int16_t* in, std::size_t inFirst, std::size_t inTotal, int from, int to,
+                 std::size_t outFirst, std::int16_t* out, std::size_t outFrames) {
+  const unsigned long long start = static_cast<unsigned long long>(outFirst) * from;
+  std::size_t index = static_cast<std::size_t>(start / to);
+  long long frac = static_cast<long long>(start % to);
+  const std::size_t last = inTotal - 1;
   const std::size_t whole = static_cast<std::size_t>(from / to);
   const long long step = from % to;
   for (std::size_t i = 0; i < outFrames; ++i) {
-    const std::size_t next = std::min(index + 1, inFrames - 1);
+    const std::size_t at = std::min(index, last) - inFirst, next = std::min(index + 1, last) - inFirst;
     for (int c = 0; c < 2; ++c) {
       const int ch = kChannels == 2 ? c : 0;
-      const long long a = in[index * kChannels + ch], b = in[next * kChannels + ch];
+      const long long a = in[at * kChannels + ch], b = in[next * kChannels + ch];
       out[i * 2 + c] = static_cast<std::int16_t>(a + (b - a) * frac / to);
     }
     index += whole;
     frac += step;
     if (frac >= to) frac -= to, ++index;
-    index = std::min(index, inFrames - 1);
   }
 }
 }  // namespace
+
+void ConvertSpan(const std::int16_t* in, std::size_t inFirst, std::size_t inTotal, int channels, int fromRate,
+                 int toRate, std::size_t outFirst, std::size_t count, std::int16_t* out) {
+  if (channels == 1)
+    Interpolate<1>(in, inFirst, inTotal, fromRate, toRate, outFirst, out, count);
+  else
+    Interpolate<2>(in, inFirst, inTotal, fromRate, toRate, outFirst, out, count);
+}
 
 SampleBuffer ConvertForMixer(const DecodedSound& sound, int mixerRate) {
   SampleBuffer out;
@@ -40,10 +55,7 @@ SampleBuffer ConvertForMixer(const DecodedSound& sound, int mixerRate) {
   if (inFrames == 0 || (sound.channels != 1 && sound.channels != 2) || sound.rate <= 0) return out;
   const std::size_t outFrames = ConvertedFrames(inFrames, sound.rate, mixerRate);
   out.resize(outFrames * 2);
-  if (sound.channels == 1)
-    Interpolate<1>(sound.samples.data(), inFrames, sound.rate, mixerRate, out.data(), outFrames);
-  else
-    Interpolate<2>(sound.samples.data(), inFrames, sound.rate, mixerRate, out.data(), outFrames);
+  ConvertSpan(sound.samples.data(), 0, inFrames, sound.channels, sound.rate, mixerRate, 0, outFrames, out.data());
   return out;
 }
 

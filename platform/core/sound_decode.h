@@ -30,5 +30,12 @@ bool DecodeSoundFile(const std::uint8_t* data, std::size_t size, DecodedSound& o
 // so a loop keeps its exact period.
 SampleBuffer ConvertForMixer(const DecodedSound& sound, int mixerRate);
 std::size_t ConvertedFrames(std::size_t frames, int fromRate, int toRate);
+// Output frames [outFirst, outFirst + count) of that conversion for a sound of inTotal frames, from
+// source frames held from inFirst on, reaching past SourceFrameFor(the last output) by one (or to
+// the sound's end): a sound decoded a block at a time converts the same as a whole one.
+void ConvertSpan(const std::int16_t* in, std::size_t inFirst, std::size_t inTotal, int channels, int fromRate,
+                 int toRate, std::size_t outFirst, std::size_t count, std::int16_t* out);
+// The first of the two source frames that an output frame is made from.
+std::size_t SourceFrameFor(std::size_t outFrame, int fromRate, int toRate);
 
 }  // namespace kitcore

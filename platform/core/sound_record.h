@@ -1,6 +1,7 @@
 // The sound layer's record of one loaded sound, for the layer itself and its tests.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,12 @@ struct SoundRecord {
   std::vector<Voice> voices;  // a stream sound has exactly one, its stream
   int volume = 0;             // hundredths of a decibel, 0 (full) to -10000 (silent)
   int isStream = 0;
-  SampleBuffer samples;  // the whole sound, stereo at the device's rate
-  // An MP3 is decoded whole after its load has returned, by the decoding thread or by the first
-  // operation that needs it. Until then the sound has no voices, so the mixer passes it by.
-  enum class Decode { Done, Queued, Running } decode = Decode::Done;
-  std::vector<std::uint8_t> encoded;  // the file, kept until it is decoded
+  SampleBuffer samples;  // a WAV: the whole sound, stereo at the device's rate
+  // An MP3 stays compressed and is decoded while it plays, by a decoder for each voice.
+  std::unique_ptr<StreamSource> stream;
+  std::vector<std::unique_ptr<StreamCursor>> cursors;
   std::string path;
-  bool failed = false;  // the late decode failed: the sound acts as one that never loaded
-  bool failureLogged = false;
-  std::string failure;
+  bool failed = false;  // its stream broke while playing: the sound acts as one that never loaded
 };
 
 // The first step of a play: moves currentVoice on and readies that voice. 1 when the play is to be

@@ -42,6 +42,7 @@ void Close() {
   callback = nullptr;
 }
 
+bool PlaysInRealTime() { return false; }
 void Lock() { lock.lock(); }
 void Unlock() { lock.unlock(); }
 

@@ -96,6 +96,7 @@ void Close() {
   callback = nullptr;
 }
 
+bool PlaysInRealTime() { return true; }
 void Lock() { lock.lock(); }
 void Unlock() { lock.unlock(); }
 

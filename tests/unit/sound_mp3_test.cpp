@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
+#include "platform/core/audio_device.h"
 #include "platform/core/sound_decode.h"
 #include "platform/core/sound_record.h"
 #include "platform/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/sound.h"
+#include "tests/support/sound_files.h"
 #include "tests/support/temp_dir.h"
 
 using namespace testing_support;
@@ -25,14 +29,17 @@ std::vector<std::int16_t> Tone(std::size_t frames, int channels, int rate) {
   return s;
 }
 
-std::string EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, int rate) {
+// tagged: with the info tag. Without it and without the bit reservoir, every frame stands alone, so
+// frames can be repeated into a long file.
+std::string EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, int rate, bool tagged = true) {
   lame_t gf = lame_init();
   lame_set_in_samplerate(gf, rate);
   lame_set_out_samplerate(gf, rate);
   lame_set_num_channels(gf, channels);
   lame_set_mode(gf, channels == 1 ? MONO : JOINT_STEREO);
   lame_set_brate(gf, 96);
-  lame_set_bWriteVbrTag(gf, 1);
+  lame_set_bWriteVbrTag(gf, tagged ? 1 : 0);
+  lame_set_disable_reservoir(gf, tagged ? 0 : 1);
   lame_set_quality(gf, 5);
   if (lame_init_params(gf) < 0) {
     lame_close(gf);
@@ -49,7 +56,7 @@ std::string EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, int ra
   const std::size_t tagSize = lame_get_lametag_frame(gf, tag, sizeof tag);
   lame_close(gf);
   std::string file(reinterpret_cast<const char*>(out.data()), n);
-  if (tagSize <= file.size()) file.replace(0, tagSize, reinterpret_cast<const char*>(tag), tagSize);
+  if (tagged && tagSize <= file.size()) file.replace(0, tagSize, reinterpret_cast<const char*>(tag), tagSize);
   return file;
 }
 
@@ -95,6 +102,23 @@ TEST(Mp3Decoder, GarbageIsRefusedWithoutACrash) {
   Decode(good.substr(0, good.size() / 2), out);
 }
 
+// What the device should hear of a track: the whole file decoded at once and converted at once.
+kitcore::SampleBuffer Reference(const std::string& file) {
+  kitcore::DecodedSound whole;
+  if (!Decode(file, whole)) return {};
+  return kitcore::ConvertForMixer(whole, audiodevice::kRate);
+}
+
+// Mixes frames frames in the device's 1024-frame pulls.
+std::vector<std::int16_t> MixInPulls(std::size_t frames) {
+  std::vector<std::int16_t> out;
+  while (out.size() < frames * 2) {
+    const auto part = headless::MixAudio(static_cast<int>(std::min<std::size_t>(1024, frames - out.size() / 2)));
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  return out;
+}
+
 class Mp3Playback : public testing::Test {
  protected:
   void SetUp() override {
@@ -122,37 +146,221 @@ TEST_F(Mp3Playback, ALoopedTrackWrapsSeamlessly) {
   EXPECT_LE(seam, steepest * 3 / 2);
 }
 
-TEST_F(Mp3Playback, TracksDecodedAfterTheirLoadComeOutWholeInAnyOrderOfUse) {
-  // Loads return before the music is decoded; whichever track is used first is decoded first.
+TEST_F(Mp3Playback, ALoopedStreamedTrackIsTheWholeDecodeAtEveryRate) {
+  // Two seconds, well past the part decoded at load, at the game's own rate and at others: every
+  // sample of two turns of the loop is the one the whole file decodes to, in pulls or at once.
+  struct Case {
+    int channels, rate;
+    std::size_t frames;
+    bool pulls;
+  };
+  for (Case c : {Case{2, 44100, 88200, true}, Case{1, 22050, 44100, true}, Case{2, 32000, 64000, false}}) {
+    SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate);
+    const std::string file = EncodeMp3(Tone(c.frames, c.channels, c.rate), c.channels, c.rate);
+    WriteFileBytes("track.mp3", file);
+    const auto samples = Reference(file);
+    ASSERT_EQ(samples.size(), kitcore::ConvertedFrames(c.frames, c.rate, 44100) * 2);
+    const int track = LoadSound("track.mp3", 3, -1);
+    ASSERT_GT(track, 0);
+    ASSERT_EQ(PlaySound(track, 3, 1), 0);
+    const std::size_t frames = samples.size() / 2;
+    const auto out = c.pulls ? MixInPulls(frames * 2 + 500) : headless::MixAudio(static_cast<int>(frames * 2 + 500));
+    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], samples[i % samples.size()]) << i;
+    // At the rate it was made at, the tone is whole at the seam too: no jump wider than its own
+    // steepest step (the encoder's filters blur the ends of the others).
+    int steepest = 0;
+    for (std::size_t i = 2; i < samples.size(); i += 2) steepest = std::max(steepest, std::abs(samples[i] - samples[i - 2]));
+    if (c.rate == 44100) {
+      EXPECT_LE(std::abs(out[frames * 2] - out[frames * 2 - 2]), steepest * 3 / 2);
+    }
+    StopSound(track);
+  }
+}
+
+TEST_F(Mp3Playback, TracksPlayInAnyOrderAndAFirstPlaySoundsInTheSamePull) {
+  // Nothing is decoded behind the loads' backs; whichever track is played first sounds at once,
+  // and a track keeps its compressed file and a short decoded start, not its whole length (one
+  // no longer than that start is simply kept whole).
   const std::size_t lengths[] = {30000, 4410, 22050, 44100, 12345};
   std::vector<int> tracks;
+  std::vector<kitcore::SampleBuffer> references;
   for (std::size_t i = 0; i < std::size(lengths); ++i) {
     const std::string name = "t" + std::to_string(i) + ".mp3";
-    WriteFileBytes(name, EncodeMp3(Tone(lengths[i], 1, 44100), 1, 44100));
+    const std::string file = EncodeMp3(Tone(lengths[i], 1, 44100), 1, 44100);
+    WriteFileBytes(name, file);
+    references.push_back(Reference(file));
     tracks.push_back(LoadSound(name.c_str(), 3, -1));
     ASSERT_GT(tracks.back(), 0);
   }
   for (int i : {4, 0, 2, 1, 3}) {
-    ASSERT_EQ(PlaySound(tracks[i], 3, 1), 0);
-    EXPECT_EQ(kitcore::FindSound(tracks[i])->samples.size(), lengths[i] * 2) << i;
+    SCOPED_TRACE(i);
+    ASSERT_EQ(PlaySound(tracks[i], 1, 1), 0);
+    const auto out = headless::MixAudio(64);
+    for (std::size_t k = 0; k < out.size(); ++k) ASSERT_EQ(out[k], references[i][k]) << k;
+    StopSound(tracks[i]);
+    const kitcore::SoundRecord& r = *kitcore::FindSound(tracks[i]);
+    EXPECT_EQ(r.voices[1].frames(), lengths[i]);
+    if (lengths[i] > 11025) {
+      EXPECT_TRUE(r.samples.empty());
+      ASSERT_NE(r.stream, nullptr);
+      EXPECT_LE(r.stream->headFrames(), 11025u);
+    } else {
+      EXPECT_EQ(r.samples.size(), lengths[i] * 2) << "no longer than its check: kept whole";
+    }
   }
   EXPECT_EQ(SetSoundVolume(128, tracks[1]), 0);
+  EXPECT_EQ(PlaySound(tracks[3], 3, 1), 0);
   EXPECT_EQ(IsSoundPlaying(tracks[3]), 1);
 }
 
-TEST_F(Mp3Playback, EndingTheKitWhileTracksWaitToBeDecodedIsSafe) {
+TEST_F(Mp3Playback, AStopKeepsThePlaceAndAPlayNotFromTheStartGoesOnFromThere) {
+  const std::string file = EncodeMp3(Tone(88200, 2, 44100), 2, 44100);
+  WriteFileBytes("track.mp3", file);
+  const auto samples = Reference(file);
+  const int track = LoadSound("track.mp3", 3, -1);
+  ASSERT_EQ(PlaySound(track, 3, 1), 0);  // voice 1
+  const std::size_t stopAt = 50000;      // well past the start decoded at load
+  MixInPulls(stopAt);
+  ASSERT_EQ(StopSound(track), 0);
+  EXPECT_EQ(headless::MixAudio(1)[0], 0);
+  const kitcore::SoundRecord& r = *kitcore::FindSound(track);
+  EXPECT_EQ(r.voices[1].position, stopAt);
+  // Voice 2 takes up where voice 1 stopped. The decoder seeks there, so the samples may differ a
+  // little from a decode that ran through, but a wrong place would differ by the tone's whole swing.
+  ASSERT_EQ(PlaySound(track, 1, 0), 0);
+  EXPECT_EQ(r.voices[2].position, stopAt);
+  const auto out = MixInPulls(20000);
+  int worst = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) worst = std::max(worst, std::abs(out[i] - samples[stopAt * 2 + i]));
+  EXPECT_LE(worst, 400);
+  // The rest plays to the end, once.
+  MixInPulls(88200 - stopAt - 20000);
+  EXPECT_EQ(IsSoundPlaying(track), 0);
+}
+
+TEST_F(Mp3Playback, OverlappingLoopsOfOneTrackEachKeepTheirOwnPlace) {
+  const std::string file = EncodeMp3(Tone(66150, 1, 22050), 1, 22050);
+  WriteFileBytes("track.mp3", file);
+  const auto samples = Reference(file);
+  const std::size_t frames = samples.size() / 2;
+  const int track = LoadSound("track.mp3", 3, -1);
+  ASSERT_EQ(PlaySound(track, 3, 1), 0);
+  const std::size_t lead = 70001;
+  MixInPulls(lead);
+  ASSERT_EQ(PlaySound(track, 3, 1), 0);  // a second loop on voice 2, from the start
+  const auto out = MixInPulls(frames + 3000);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    ASSERT_EQ(out[i], samples[(lead * 2 + i) % samples.size()] + samples[i % samples.size()]) << i;
+}
+
+TEST_F(Mp3Playback, ATrackThatBreaksWhilePlayingStopsSilentlyAndIsLoggedOnce) {
+  const std::string file = EncodeMp3(Tone(88200, 2, 44100), 2, 44100);
+  const auto samples = Reference(file);
+  WriteFileBytes("broken.mp3", file);
+  const int track = LoadSound("broken.mp3", 3, -1);
+  ASSERT_GT(track, 0);
+  // The second half of the file turns out unreadable only once the track plays (its load checked
+  // the start and counted the frame headers).
+  auto& encoded = kitcore::FindSound(track)->stream->encoded;
+  std::fill(encoded.begin() + encoded.size() / 2, encoded.end(), 0);
+  WriteFileBytes("level.wav", MakePcmWav(ConstantSamples(200000, 1, 1000), 1, 44100));
+  const int effect = LoadSound("level.wav", 3, -1);
+  ASSERT_EQ(PlaySound(track, 3, 1), 0);
+  ASSERT_EQ(PlaySound(effect, 1, 1), 0);
+  const auto out = MixInPulls(150000);
+  // The track as decoded up to the break, then the effect alone: no noise, no stray samples.
+  std::size_t broke = 0;
+  while (broke < out.size() && out[broke] == samples[broke] + 1000) ++broke;
+  EXPECT_GT(broke, 11025u * 2) << "it played past its start";
+  EXPECT_LT(broke, 88200u * 2) << "it broke before its end";
+  for (std::size_t i = broke; i < out.size(); ++i) ASSERT_EQ(out[i], 1000) << i;
+  EXPECT_EQ(IsSoundPlaying(track), -1);
+  EXPECT_EQ(PlaySound(track, 3, 1), -1);
+  EXPECT_EQ(IsSoundPlaying(effect), 1);
+  EndKit();
+  const std::string log = ReadFileBytes("Log.txt");
+  const auto at = log.find("broken.mp3");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(log.find("broken.mp3", at + 1), std::string::npos);
+}
+
+TEST_F(Mp3Playback, ATrackLongerThanThreeMinutesPlaysAsOneStream) {
+  // The length comes from the whole file, not from the start its load decodes. One second of
+  // frames, repeated: 200 seconds of sound in a file made at once.
+  const std::string second = EncodeMp3(Tone(22050, 1, 22050), 1, 22050, false);
+  std::string file;
+  for (int i = 0; i < 200; ++i) file += second;
+  WriteFileBytes("long.mp3", file);
+  kitcore::DecodedSound start;
+  std::string reason;
+  ASSERT_TRUE(kitcore::DecodeMp3(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), start, reason, 22050));
+  const auto samples = kitcore::ConvertForMixer(start, 44100);
+  const int track = LoadSound("long.mp3", 3, -1);
+  ASSERT_GT(track, 0);
+  const kitcore::SoundRecord& r = *kitcore::FindSound(track);
+  EXPECT_EQ(r.isStream, 1);
+  ASSERT_EQ(r.voices.size(), 1u);
+  EXPECT_GE(r.voices[0].frames(), 200u * 44100 - 2 * 1152);
+  ASSERT_EQ(PlaySound(track, 3, 1), 0);
+  const auto first = MixInPulls(30000);
+  // Played again: the one stream starts over instead of a second copy joining it.
+  ASSERT_EQ(PlaySound(track, 3, 1), 0);
+  const auto again = MixInPulls(30000);
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    ASSERT_EQ(first[i], samples[i]) << i;
+    ASSERT_EQ(again[i], samples[i]) << i;
+  }
+  StopSound(track);
+  EXPECT_EQ(IsSoundPlaying(track), 0);
+}
+
+TEST_F(Mp3Playback, EndingTheKitWhileTracksPlayIsSafe) {
   for (int i = 0; i < 4; ++i) {
     const std::string name = "t" + std::to_string(i) + ".mp3";
     WriteFileBytes(name, EncodeMp3(Tone(44100, 2, 44100), 2, 44100));
     ASSERT_GT(LoadSound(name.c_str(), 3, -1), 0);
+    PlaySound(i + 1, 3, 1);
   }
+  MixInPulls(30000);
   EndKit();
   EXPECT_EQ(PlaySound(1, 1, 1), -1);
   headless::Install(headless::Script{});
   ASSERT_EQ(StartKit(), 0);
   const int again = LoadSound("t0.mp3", 3, -1);
   EXPECT_EQ(again, 1);
-  EXPECT_EQ(kitcore::FindSound(again)->samples.size(), 44100u * 2);
+  EXPECT_EQ(kitcore::FindSound(again)->voices[0].frames(), 44100u);
+}
+
+// The kit's sound thread decodes ahead of the mixer while it reads: what is heard stays exactly
+// what the mixer alone would decode, and a refill leaves the mixer nothing to decode.
+TEST(Mp3Stream, DecodingAheadOnAnotherThreadChangesNothingHeard) {
+  const std::string file = EncodeMp3(Tone(66150, 1, 22050), 1, 22050);
+  const auto samples = Reference(file);
+  kitcore::StreamSource source;
+  std::string reason;
+  ASSERT_TRUE(kitcore::OpenStreamSource({file.begin(), file.end()}, 11025, 44100, source, reason)) << reason;
+  kitcore::StreamCursor cursor(source, 44100);
+  kitcore::Voice voice;
+  voice.stream = &cursor;
+  voice.playing = voice.looping = true;
+  std::atomic<bool> done{false};
+  std::thread refill([&] {
+    while (!done) cursor.Refill();
+  });
+  std::vector<std::int32_t> acc(2048);
+  for (std::size_t at = 0; at < samples.size() / 2 * 3; at += 1024) {
+    std::fill(acc.begin(), acc.end(), 0);
+    kitcore::MixVoice(voice, acc.data(), 1024);
+    for (std::size_t i = 0; i < acc.size(); ++i) ASSERT_EQ(acc[i], samples[(at * 2 + i) % samples.size()]) << at;
+  }
+  done = true;
+  refill.join();
+  // Past the start decoded at load, one refill readies what the next pulls read.
+  voice.position = source.headFrames() + 5000;
+  std::fill(acc.begin(), acc.end(), 0);
+  kitcore::MixVoice(voice, acc.data(), 1024);
+  cursor.Refill();
+  EXPECT_GE(cursor.FramesAhead(), kitcore::StreamCursor::kAheadFrames);
 }
 
 }  // namespace
