@@ -5,7 +5,7 @@
 #   tools/install-deps.sh [--with-fuzz]
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libpng-dev libjpeg-dev zlib1g-dev
-  libfreetype-dev fonts-ipafont-gothic libmp3lame-dev libgtest-dev libbenchmark-dev)
+  libfreetype-dev fonts-ipafont-gothic libmp3lame-dev libgtest-dev libbenchmark-dev xvfb)
 if [ "${1:-}" = "--with-fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
@@ -168,6 +169,10 @@ void StartSoundSystem() {
     refillRunning = true;
     refillThread = std::thread(RunRefill);
   }
+  // A library may end the process with exit() (Xlib does when the X server goes away); a
+  // thread still joinable when its global is destroyed would turn that into an abort.
+  static const bool stopsAtExit = std::atexit(StopRefill) == 0;
+  (void)stopsAtExit;
 }
 
 void EndSoundSystem() {

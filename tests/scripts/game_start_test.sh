@@ -2,7 +2,7 @@
 # The real program started the ways a player starts it, each run in a game folder of its own (a
 # temporary one whose dat/ links to the bundled data), never in the build's or the player's.
 #   game_start_test.sh <case> <quorvane program> <dat folder>
-# Cases: smoke, no_display, dead_display, second_copy, lock_place.
+# Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place.
 set -euo pipefail
 case_name=$1 game=$(realpath "$2") data=$(realpath "$3")
 
@@ -86,6 +86,30 @@ case $case_name in
     [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "display $display exists here; run again"
     run dead_display DISPLAY="$display"
     expect_refusal dead_display "cannot open its window"
+    ;;
+  display_lost)
+    # The X server goes away under a running game: Xlib ends the process with exit(), which must
+    # stay an orderly end (the sound thread stopped first), not an abort.
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 >/dev/null 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    (cd "$work/game" && exec env "${base_env[@]}" DISPLAY=":$(cat "$work/display")" \
+      QUORVANE_SMOKE_FRAMES=100000 "$game") >/dev/null 2>"$work/lost.err" &
+    first_pid=$!
+    for _ in $(seq 300); do
+      grep -q '^kit: started' "$work/game/Log.txt" 2>/dev/null && break
+      sleep 0.1
+    done
+    grep -q '^kit: started' "$work/game/Log.txt" || fail "the game did not start on Xvfb"
+    sleep 0.5
+    kill "$xvfb_pid"
+    rc=0
+    wait "$first_pid" || rc=$?
+    first_pid=
+    [ "$rc" -ne 134 ] && [ "$rc" -lt 128 ] || fail "the game died with exit code $rc when its display went away"
     ;;
   second_copy)
     start_first_copy

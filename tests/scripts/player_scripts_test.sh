@@ -100,7 +100,7 @@ out_lines() { grep -c '' "$work/out" || true; }
 
 # --- install-deps ---------------------------------------------------------------------------------
 all_but_two="cmake g++ make pkg-config libmpg123-dev libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev"
-all_but_two+=" libmp3lame-dev libgtest-dev libbenchmark-dev"
+all_but_two+=" libmp3lame-dev libgtest-dev libbenchmark-dev xvfb"
 install_line="apt-get install -y --no-install-recommends libsdl2-dev fonts-ipafont-gothic"
 
 current="nothing missing"
