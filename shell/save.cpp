@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/log.h"
 #include "state/input.h"
 #include "state/run_values.h"
 
 SaveRecord saveRecord;
+bool saveFileUnreadable = false;
 
 namespace {
 // The record as its 92 words, in file order.
@@ -34,27 +38,46 @@ void ForEachWord(Record& r, Visit visit) {
   visit(r.screenSize);
 }
 
-// Writes the stored bytes to a temporary file beside the save, flushed to the disk, and only
-// then renames it over the save: a crash or a full disk never leaves a short save behind.
-bool ReplaceSaveFile(const std::string& stored) {
-  const std::string temporary = std::string(kSaveFileName) + ".tmp";
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f) f = std::fopen(temporary.c_str(), "wb");
-  if (!f) return false;
+std::FILE* OpenForWriting(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) f = std::fopen(path.c_str(), "wb");
+  return f;
+}
+
+// Writes, flushes to the disk and closes; false when any step failed, with errno from that step.
+bool WriteAndClose(std::FILE* f, const std::string& stored) {
   bool ok = std::fwrite(stored.data(), 1, stored.size(), f) == stored.size();
   ok = std::fflush(f) == 0 && ok;
   ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temporary.c_str(), kSaveFileName) != 0) {
+  return std::fclose(f) == 0 && ok;
+}
+
+// Writes the stored bytes to a temporary file beside the save, flushed to the disk, and only
+// then renames it over the save: a crash or a full disk never leaves a short save behind.
+// A folder that refuses new files still gets its save, written in place, rather than none.
+bool StoreSaveFile(const std::string& stored) {
+  const std::string temporary = std::string(kSaveFileName) + ".tmp";
+  if (std::FILE* f = OpenForWriting(temporary)) {
+    if (WriteAndClose(f, stored) && std::rename(temporary.c_str(), kSaveFileName) == 0) return true;
+    const int error = errno;
     std::remove(temporary.c_str());
+    LogLine("save: %s not written: %s; the previous file is kept", kSaveFileName, std::strerror(error));
     return false;
   }
-  return true;
+  const int temporaryError = errno;
+  if (std::FILE* f = OpenForWriting(kSaveFileName); f && WriteAndClose(f, stored)) {
+    LogLine("save: %s written in place, without the safe write: no temporary file beside it (%s)", kSaveFileName,
+            std::strerror(temporaryError));
+    return true;
+  }
+  LogLine("save: %s not written: no temporary file beside it (%s) and the file itself failed too (%s)", kSaveFileName,
+          std::strerror(temporaryError), std::strerror(errno));
+  return false;
 }
 
 // Reads up to a record's worth of stored bytes over the record's current bytes, so whatever a
-// short file does not reach keeps its value.
-void ReadStoredRecord(std::FILE* f) {
+// short file does not reach keeps its value. False, with the record untouched, on a read error.
+bool ReadStoredRecord(std::FILE* f) {
   auto bytes = EncodeSaveRecord(saveRecord);
   int n = 0;
   int c;
@@ -68,7 +91,18 @@ void ReadStoredRecord(std::FILE* f) {
     }
     bytes[n++] = static_cast<std::uint8_t>(c);
   }
+  if (std::ferror(f)) return false;
   saveRecord = DecodeSaveRecord(bytes);
+  return true;
+}
+
+// A save that is there but cannot be read still holds the player's progress: the run goes on
+// with the defaults and never writes over it.
+void LeaveUnreadableSaveAlone(int error) {
+  saveFileUnreadable = true;
+  saveRecord = DefaultSaveRecord();
+  LogLine("save: %s cannot be read (%s): running on the defaults and leaving the file as it is", kSaveFileName,
+          std::strerror(error));
 }
 }  // namespace
 
@@ -116,13 +150,18 @@ std::string ExpandLineFeeds(const std::array<std::uint8_t, kSaveBytes>& bytes) {
 }
 
 void LoadSaveData() {
+  errno = 0;
   std::FILE* f = std::fopen(kSaveFileName, "rb");
-  if (!f) {
+  if (!f && errno == ENOENT) {
     saveRecord = DefaultSaveRecord();
-    if (ReplaceSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord)))) f = std::fopen(kSaveFileName, "rb");
+    if (!saveFileUnreadable && StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord))))
+      f = std::fopen(kSaveFileName, "rb");
+  } else if (!f) {
+    LeaveUnreadableSaveAlone(errno);
   }
   if (f) {
-    ReadStoredRecord(f);
+    errno = 0;
+    if (!ReadStoredRecord(f)) LeaveUnreadableSaveAlone(errno);
     std::fclose(f);
   }
   padMaskAttack = saveRecord.padMaskAttack;
@@ -140,5 +179,9 @@ void WriteSaveData() {
   saveRecord.padMaskSpecial = padMaskSpecial;
   saveRecord.padMaskPause = padMaskPause;
   saveRecord.stagesUnlocked = stagesUnlocked;
-  ReplaceSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord)));
+  if (saveFileUnreadable) {
+    LogLine("save: %s left as it is, since it could not be read", kSaveFileName);
+    return;
+  }
+  StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord)));
 }

@@ -24,6 +24,8 @@ inline constexpr int kWorstClearLives = -99;
 inline constexpr const char* kSaveFileName = "savedata.dat";
 
 extern SaveRecord saveRecord;
+// Set when the save was there but could not be read: nothing writes over it for the rest of the run.
+extern bool saveFileUnreadable;
 
 SaveRecord DefaultSaveRecord();
 // The record's 368 bytes, every word little-endian, in field order.
@@ -33,7 +35,8 @@ SaveRecord DecodeSaveRecord(const std::array<std::uint8_t, kSaveBytes>& bytes);
 std::string ExpandLineFeeds(const std::array<std::uint8_t, kSaveBytes>& bytes);
 
 // Reads the file (creating it with defaults when missing), then sets the live pad masks and progress.
+// A file that is there but cannot be read leaves the defaults in the record.
 void LoadSaveData();
 // Copies the live values into the record and rewrites the whole file; an interrupted or failed
-// write leaves the previous file as it was.
+// write leaves the previous file as it was. Every failure goes to the log.
 void WriteSaveData();

@@ -4,8 +4,10 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
+#include "platform/log.h"
 #include "shell/save.h"
 #include "state/input.h"
 #include "state/run_values.h"
@@ -21,12 +23,47 @@ class SaveFile : public ::testing::Test {
  protected:
   void SetUp() override {
     saveRecord = SaveRecord{};
+    saveFileUnreadable = false;
     ResetRunGlobals();
+  }
+  void TearDown() override {
+    CloseKitLog();
+    saveFileUnreadable = false;
   }
   TempWorkingDir dir;
 };
 
 std::string Stored(const SaveRecord& r) { return ExpandLineFeeds(EncodeSaveRecord(r)); }
+
+// Whether this process can read a byte of the file, or make a new file by that name: the tests run
+// as root too, so a refusal is checked rather than assumed.
+bool CanRead(const char* path) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  std::fgetc(f);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+bool CanCreate(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fclose(f);
+  std::remove(path.c_str());
+  return true;
+}
+
+int LinesWith(const std::string& text, const std::string& part) {
+  int n = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (text.substr(start, end - start).find(part) != std::string::npos) ++n;
+    start = end + 1;
+  }
+  return n;
+}
 
 TEST_F(SaveFile, FirstStartWritesDefaultsOfExactly368Bytes) {
   LoadSaveData();
@@ -138,17 +175,138 @@ TEST_F(SaveFile, WriteCopiesLiveValuesIntoTheRecord) {
   EXPECT_EQ(padMaskSpecial, 0x50);
 }
 
-TEST_F(SaveFile, FailedWriteLeavesThePreviousFileWhole) {
+// A folder that takes no new file still holds a writable save: it is written in place, and the
+// log says the safe write was not possible.
+TEST_F(SaveFile, FolderThatRefusesTheTemporaryFileGetsTheSaveInPlace) {
+  struct Case {
+    const char* what;
+    bool needsNonRoot;
+    void (*refuse)();
+    void (*undo)();
+  };
+  const Case cases[] = {
+      {"temporary name taken by a folder", false,
+       [] { std::filesystem::create_directory(std::string(kSaveFileName) + ".tmp"); },
+       [] { std::filesystem::remove(std::string(kSaveFileName) + ".tmp"); }},
+      {"read-only folder", true, [] { chmod(".", 0500); }, [] { chmod(".", 0700); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsNonRoot && geteuid() == 0) continue;  // root creates files in any folder
+    LoadSaveData();
+    stagesUnlocked = 2;
+    WriteSaveData();
+    OpenKitLog();
+    c.refuse();
+    ASSERT_FALSE(CanCreate(std::string(kSaveFileName) + ".tmp"));
+    stagesUnlocked = 4;
+    WriteSaveData();
+    CloseKitLog();
+    c.undo();
+    saveRecord = SaveRecord{};
+    LoadSaveData();
+    EXPECT_EQ(stagesUnlocked, 4);
+    EXPECT_EQ(ReadFileBytes(kSaveFileName).size(), 368u);
+    EXPECT_EQ(LinesWith(ReadFileBytes("Log.txt"), "in place"), 1);
+  }
+}
+
+// When neither the safe write nor the write in place can happen, the log says so.
+TEST_F(SaveFile, SaveThatCannotBeWrittenAtAllIsLogged) {
+  const std::string temporary = std::string(kSaveFileName) + ".tmp";
+  struct Case {
+    const char* what;
+    bool temporaryBlocked;
+  };
+  // A folder in place of the save: the rename over it fails, or with the temporary name taken
+  // too, the write in place does.
+  for (const Case c : {Case{"rename refused", false}, Case{"both opens refused", true}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_directory(kSaveFileName);
+    if (c.temporaryBlocked) std::filesystem::create_directory(temporary);
+    saveRecord = DefaultSaveRecord();
+    OpenKitLog();
+    WriteSaveData();
+    CloseKitLog();
+    EXPECT_EQ(LinesWith(ReadFileBytes("Log.txt"), "not written"), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(kSaveFileName));
+    EXPECT_EQ(std::filesystem::is_directory(temporary), c.temporaryBlocked);
+    EXPECT_FALSE(std::filesystem::is_regular_file(temporary));
+    std::filesystem::remove(kSaveFileName);
+    std::filesystem::remove(temporary);
+  }
+}
+
+// A save that is there but cannot be read keeps the player's progress: the run goes on with the
+// defaults, says why in the log, and no later save writes over the file.
+TEST_F(SaveFile, SaveThatCannotBeReadIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    bool needsNonRoot;
+    void (*make)();
+    bool (*untouched)();
+  };
+  static const std::string progress = Stored([] {
+    SaveRecord r = DefaultSaveRecord();
+    r.stagesUnlocked = 3;
+    return r;
+  }());
+  const Case cases[] = {
+      {"a link that loops", false, [] { std::filesystem::create_symlink(kSaveFileName, kSaveFileName); },
+       [] { return std::filesystem::read_symlink(kSaveFileName) == kSaveFileName; }},
+      {"a folder in its place", false, [] { std::filesystem::create_directory(kSaveFileName); },
+       [] { return std::filesystem::is_directory(kSaveFileName); }},
+      {"a file nobody may read", true,
+       [] {
+         WriteFileBytes(kSaveFileName, progress);
+         chmod(kSaveFileName, 0200);
+       },
+       [] {
+         chmod(kSaveFileName, 0600);
+         return ReadFileBytes(kSaveFileName) == progress;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsNonRoot && geteuid() == 0) continue;  // root reads any file
+    saveFileUnreadable = false;
+    saveRecord = SaveRecord{};
+    c.make();
+    ASSERT_FALSE(CanRead(kSaveFileName));
+    OpenKitLog();
+    LoadSaveData();
+    EXPECT_EQ(EncodeSaveRecord(saveRecord), EncodeSaveRecord(DefaultSaveRecord()));
+    EXPECT_EQ(padMaskPause, 0x1000);
+    // Progress made in this run is saved nowhere, and the options menu's reload shows defaults.
+    stagesUnlocked = 2;
+    WriteSaveData();
+    LoadSaveData();
+    EXPECT_EQ(stagesUnlocked, 0);
+    CloseKitLog();
+    EXPECT_TRUE(c.untouched());
+    EXPECT_FALSE(std::filesystem::exists(std::string(kSaveFileName) + ".tmp"));
+    const std::string log = ReadFileBytes("Log.txt");
+    EXPECT_EQ(LinesWith(log, "cannot be read"), 2) << log;  // one for each load
+    EXPECT_EQ(LinesWith(log, "left as it is"), 1) << log;
+    std::filesystem::remove_all(kSaveFileName);
+  }
+}
+
+// Even when the file turns readable later in the run, that run's saves leave it alone.
+TEST_F(SaveFile, SaveFoundUnreadableStaysUntouchedForTheWholeRun) {
+  std::filesystem::create_symlink(kSaveFileName, kSaveFileName);
   LoadSaveData();
-  stagesUnlocked = 2;
+  ASSERT_TRUE(saveFileUnreadable);
+  std::filesystem::remove(kSaveFileName);
+  SaveRecord r = DefaultSaveRecord();
+  r.stagesUnlocked = 3;
+  WriteFileBytes(kSaveFileName, Stored(r));
+  stagesUnlocked = 1;
   WriteSaveData();
-  const std::string before = ReadFileBytes(kSaveFileName);
-  // The temporary file cannot be made: the write fails, and the save must not be touched.
-  std::filesystem::create_directory(std::string(kSaveFileName) + ".tmp");
-  stagesUnlocked = 4;
-  WriteSaveData();
-  EXPECT_EQ(ReadFileBytes(kSaveFileName), before);
-  EXPECT_EQ(saveRecord.stagesUnlocked, 4);  // the record in memory still changed
+  EXPECT_EQ(ReadFileBytes(kSaveFileName), Stored(r));
+  std::filesystem::remove(kSaveFileName);
+  LoadSaveData();  // even a save gone missing is not made again
+  EXPECT_FALSE(std::filesystem::exists(kSaveFileName));
 }
 
 TEST_F(SaveFile, WriteThatFailsMidwayLeavesThePreviousFileByteForByte) {
