@@ -207,17 +207,23 @@ int LoadSound(const char* path, int voiceCount, int) {
   record->voiceCount = std::clamp(voiceCount, 1, kitcore::kMaxVoices);
   record->path = path;
   kitcore::DecodedSound decoded;
+  kitcore::SampleBuffer converted;
   std::string reason;
   bool ok = false;
-  if (wav) {
-    ok = kitcore::DecodeWav(bytes.data(), bytes.size(), decoded, reason);
-    if (ok && kitcore::TooLong(decoded.frames(), decoded.rate)) ok = false, reason = "too long once converted";
-  } else {
-    record->stream = std::make_unique<kitcore::StreamSource>();
-    ok = kitcore::OpenStreamSource(std::move(bytes), kitcore::kCheckFrames, audiodevice::kRate, *record->stream,
-                                   reason);
-    if (ok && kitcore::TooLong(record->stream->sourceFrames, record->stream->rate))
-      ok = false, reason = "too long once converted";
+  try {
+    if (wav) {
+      ok = kitcore::DecodeWav(bytes.data(), bytes.size(), decoded, reason);
+      if (ok && kitcore::TooLong(decoded.frames(), decoded.rate)) ok = false, reason = "too long once converted";
+      if (ok) converted = kitcore::ConvertForMixer(decoded, audiodevice::kRate);
+    } else {
+      record->stream = std::make_unique<kitcore::StreamSource>();
+      ok = kitcore::OpenStreamSource(std::move(bytes), kitcore::kCheckFrames, audiodevice::kRate, *record->stream,
+                                     reason);
+      if (ok && kitcore::TooLong(record->stream->sourceFrames, record->stream->rate))
+        ok = false, reason = "too long once converted";
+    }
+  } catch (const std::bad_alloc&) {
+    ok = false, reason = "out of memory";
   }
   if (!ok) {
     LogLine("sound: cannot decode %s: %s", path, reason.c_str());
@@ -225,7 +231,7 @@ int LoadSound(const char* path, int voiceCount, int) {
   }
   const long long seconds = wav ? decoded.seconds : record->stream->seconds;
   if (wav) {
-    record->samples = kitcore::ConvertForMixer(decoded, audiodevice::kRate);
+    record->samples = std::move(converted);
   } else if (record->stream->headFrames() == record->stream->frames) {
     // The check decoded it all: it plays from memory like a WAV.
     record->samples = std::move(record->stream->head);

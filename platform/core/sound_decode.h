@@ -18,6 +18,10 @@ struct DecodedSound {
   std::size_t frames() const { return channels ? samples.size() / channels : 0; }
 };
 
+// A WAV file's sound, converted for the mixer, takes at most this many bytes for each byte of the
+// file, whatever the file declares; a file that would take more is refused.
+inline constexpr std::size_t kMaxSoundGrowth = 256;
+
 // Each returns false with a reason when the bytes are not a sound it can decode.
 bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason);
 // maxFrames stops the MP3 decoder early, to check a file quickly before decoding it whole.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace testing_support {
 
@@ -30,8 +31,59 @@ std::string MakeWavFile(const WavFormat& f, const std::string& data, long long f
 
 std::string PcmBytes(const std::vector<std::int16_t>& samples, int bits) {
   std::string out;
-  for (std::int16_t s : samples) out += bits == 8 ? std::string(1, static_cast<char>((s >> 8) + 128)) : Le16(s);
+  for (std::int16_t s : samples) {
+    if (bits == 8) out += static_cast<char>((s >> 8) + 128);
+    if (bits == 24) out += '\x5A';
+    if (bits == 32) out += Le16(0x1234);
+    if (bits > 8) out += Le16(s);
+  }
   return out;
+}
+
+std::string FloatBytes(const std::vector<std::int16_t>& samples) {
+  std::string out;
+  for (std::int16_t s : samples) {
+    const float f = s / 32768.0f;
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    out += Le32(u);
+  }
+  return out;
+}
+
+namespace {
+// The companding segment of a magnitude: 0 below 256, then one more for each doubling, up to 7.
+int Segment(int magnitude) {
+  int segment = 7;
+  while (segment > 0 && (magnitude & (1 << (7 + segment))) == 0) --segment;
+  return segment;
+}
+
+std::uint8_t ALaw(int pcm) {
+  const int sign = pcm >= 0 ? 0x80 : 0;
+  const int magnitude = std::min(pcm >= 0 ? pcm : -pcm - 1, 32767);
+  const int segment = Segment(magnitude);
+  const int mantissa = (magnitude >> (segment == 0 ? 4 : segment + 3)) & 0x0F;
+  return static_cast<std::uint8_t>((sign | segment << 4 | mantissa) ^ 0x55);
+}
+
+std::uint8_t MuLaw(int pcm) {
+  const int sign = pcm < 0 ? 0x80 : 0;
+  const int magnitude = std::min(pcm < 0 ? -pcm : pcm, 32635) + 0x84;
+  const int segment = Segment(magnitude);
+  const int mantissa = (magnitude >> (segment + 3)) & 0x0F;
+  return static_cast<std::uint8_t>(~(sign | segment << 4 | mantissa));
+}
+}  // namespace
+
+std::string CompandedBytes(const std::vector<std::int16_t>& samples, int tag) {
+  std::string out;
+  for (std::int16_t s : samples) out += static_cast<char>(tag == 6 ? ALaw(s) : MuLaw(s));
+  return out;
+}
+
+std::string ExtensibleExtra(int validBits, int tag) {
+  return Le16(validBits) + Le32(0) + Le16(tag) + std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14);
 }
 
 std::string MakePcmWav(const std::vector<std::int16_t>& samples, int channels, int rate, int bits) {

@@ -7,7 +7,7 @@
 namespace testing_support {
 
 struct WavFormat {
-  int tag = 1;  // 1 PCM, 2 MS ADPCM, 0x11 IMA ADPCM
+  int tag = 1;  // 1 PCM, 2 MS ADPCM, 3 float, 6 A-law, 7 mu-law, 0x11 IMA ADPCM, 0xFFFE extensible
   int channels = 1;
   int rate = 44100;
   int bits = 16;
@@ -19,8 +19,16 @@ struct WavFormat {
 // A whole file: "fmt ", optionally "fact", then any extra chunks, then "data".
 std::string MakeWavFile(const WavFormat& format, const std::string& data, long long factFrames = -1,
                         const std::string& chunksBeforeData = "");
-// PCM data bytes of interleaved 16-bit samples, written as 16-bit or as 8-bit unsigned.
+// PCM data bytes of interleaved 16-bit samples, written as 8-bit unsigned, as 16-bit, or as 24 or
+// 32-bit with the sample in the top sixteen bits and other bits below it.
 std::string PcmBytes(const std::vector<std::int16_t>& samples, int bits);
+// 32-bit floats, each sample divided by 32768.
+std::string FloatBytes(const std::vector<std::int16_t>& samples);
+// One byte a sample, A-law (tag 6) or mu-law (tag 7).
+std::string CompandedBytes(const std::vector<std::int16_t>& samples, int tag);
+// The extensible header's 22 extra bytes: valid bits (or samples per block), no speaker mask,
+// and the sub-format GUID made from a plain format tag.
+std::string ExtensibleExtra(int validBits, int tag);
 std::string MakePcmWav(const std::vector<std::int16_t>& samples, int channels, int rate, int bits = 16);
 // A constant level, so the mix shows how many voices sound at once.
 std::vector<std::int16_t> ConstantSamples(std::size_t frames, int channels, std::int16_t level);

@@ -42,17 +42,36 @@ TEST(WavReader, PcmSamplesComeOutExactly) {
   const std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768, 256, -256, 12};
   struct Case {
     int channels, bits, rate;
+    bool floats = false;
   };
-  for (Case c : {Case{1, 16, 44100}, Case{2, 16, 22050}, Case{1, 8, 11025}, Case{2, 8, 8000}}) {
-    SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.bits << " bits");
+  for (Case c : {Case{1, 16, 44100}, Case{2, 16, 22050}, Case{1, 8, 11025}, Case{2, 8, 8000}, Case{2, 24, 48000},
+                 Case{1, 32, 96000}, Case{2, 32, 44100, true}}) {
+    SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.bits << " bits" << (c.floats ? " float" : ""));
+    WavFormat f;
+    f.tag = c.floats ? 3 : 1;
+    f.channels = c.channels;
+    f.rate = c.rate;
+    f.bits = c.bits;
     DecodedSound out;
-    ASSERT_TRUE(Decode(MakePcmWav(samples, c.channels, c.rate, c.bits), out));
+    ASSERT_TRUE(Decode(MakeWavFile(f, c.floats ? FloatBytes(samples) : PcmBytes(samples, c.bits)), out));
     EXPECT_EQ(out.rate, c.rate);
     EXPECT_EQ(out.channels, c.channels);
     ASSERT_EQ(out.samples.size(), samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i)
       EXPECT_EQ(out.samples[i], c.bits == 8 ? static_cast<std::int16_t>((samples[i] >> 8) * 256) : samples[i]);
   }
+}
+
+TEST(WavReader, FloatSamplesBeyondFullScaleClipAndNanIsSilence) {
+  const float values[] = {1.5f, -2.0f, std::nanf(""), INFINITY, -INFINITY, 0.5f};
+  std::string data;
+  for (float v : values) data.append(reinterpret_cast<const char*>(&v), 4);
+  WavFormat f;
+  f.tag = 3;
+  f.bits = 32;
+  DecodedSound out;
+  ASSERT_TRUE(Decode(MakeWavFile(f, data), out));
+  EXPECT_EQ(Plain(out.samples), (std::vector<std::int16_t>{32767, -32768, 0, 32767, -32768, 16384}));
 }
 
 TEST(WavReader, SkipsOtherChunksIncludingOddSizedOnes) {
@@ -119,9 +138,9 @@ TEST(WavReader, BadFilesAreRefusedWithoutACrash) {
   const std::string good = MakePcmWav({1, 2, 3, 4, 5, 6}, 1, 44100);
   WavFormat fiveChannels;
   fiveChannels.channels = 5;
-  WavFormat floats;
-  floats.tag = 3;
-  floats.bits = 32;
+  WavFormat doubles;
+  doubles.tag = 3;
+  doubles.bits = 64;
   WavFormat noRate;
   noRate.rate = 0;
   WavFormat ima{0x11, 1, 8000, 4, 3, -1, ""};  // a block too small for its own header
@@ -136,7 +155,7 @@ TEST(WavReader, BadFilesAreRefusedWithoutACrash) {
       {"truncated in the format chunk", good.substr(0, 30)},
       {"no data chunk", "RIFF" + Le32(28) + "WAVEfmt " + Le32(16) + good.substr(20, 16)},
       {"five channels", MakeWavFile(fiveChannels, std::string(10, '\0'))},
-      {"float samples", MakeWavFile(floats, std::string(8, '\0'))},
+      {"64-bit float samples", MakeWavFile(doubles, std::string(16, '\0'))},
       {"rate zero", MakeWavFile(noRate, std::string(8, '\0'))},
       {"IMA block smaller than its header", MakeWavFile(ima, std::string(9, '\0'))},
       {"no samples", MakeWavFile(WavFormat{}, "")},
@@ -146,6 +165,123 @@ TEST(WavReader, BadFilesAreRefusedWithoutACrash) {
     SCOPED_TRACE(c.name);
     DecodedSound out;
     EXPECT_FALSE(Decode(c.bytes, out));
+  }
+}
+
+// What editors export: every sample format, plain and in the extensible header, mono and stereo,
+// at common rates. Sixteen bits or more come out exactly; the lossy formats keep the signal.
+TEST(WavReader, CommonFormatsLoadInEveryLayout) {
+  struct Format {
+    const char* name;
+    int tag, bits;
+    double minSnr;  // 0: every sample exact (8-bit: exact to its top byte)
+  };
+  const Format formats[] = {
+      {"8-bit PCM", 1, 8, 0},   {"16-bit PCM", 1, 16, 0}, {"24-bit PCM", 1, 24, 0},
+      {"32-bit PCM", 1, 32, 0}, {"32-bit float", 3, 32, 0}, {"A-law", 6, 8, 35},
+      {"mu-law", 7, 8, 35},     {"IMA ADPCM", 0x11, 4, 25}, {"MS ADPCM", 2, 4, 25},
+  };
+  struct Layout {
+    int channels, rate;
+  };
+  const Layout layouts[] = {{1, 8000}, {2, 11025}, {1, 22050}, {2, 44100}, {1, 48000}, {2, 96000}};
+  const std::size_t frames = 5000;  // not a whole number of ADPCM blocks
+  for (const Format& f : formats)
+    for (bool extensible : {false, true})
+      for (const Layout& l : layouts) {
+        // No tool writes MS ADPCM in the extensible header: it has no defined place for the predictors.
+        if (extensible && f.tag == 2) continue;
+        SCOPED_TRACE(testing::Message() << f.name << (extensible ? " extensible, " : ", ") << l.channels
+                                        << " channels at " << l.rate);
+        const auto signal = Sine(frames, l.channels, l.rate, l.rate / 50.0, 12000);
+        WavFormat w;
+        w.tag = f.tag;
+        w.channels = l.channels;
+        w.rate = l.rate;
+        w.bits = f.bits;
+        std::string data;
+        int validBits = f.bits;
+        long long fact = -1;
+        if (f.tag == 1) {
+          data = PcmBytes(signal, f.bits);
+        } else if (f.tag == 3) {
+          data = FloatBytes(signal);
+        } else if (f.tag == 6 || f.tag == 7) {
+          data = CompandedBytes(signal, f.tag);
+        } else {
+          w.blockAlign = 256 * l.channels;
+          const bool ima = f.tag == 0x11;
+          validBits = ima ? ImaSamplesPerBlock(w.blockAlign, l.channels) : MsSamplesPerBlock(w.blockAlign, l.channels);
+          w.extra = ima ? Le16(validBits) : MsAdpcmExtra(validBits);
+          data = ima ? EncodeImaAdpcm(signal, l.channels, w.blockAlign) : EncodeMsAdpcm(signal, l.channels, w.blockAlign);
+          fact = frames;
+        }
+        if (extensible) {
+          w.extra = ExtensibleExtra(validBits, f.tag);
+          w.tag = 0xFFFE;
+        }
+        DecodedSound out;
+        std::string reason;
+        const std::string file = MakeWavFile(w, data, fact);
+        ASSERT_TRUE(kitcore::DecodeWav(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), out, reason))
+            << reason;
+        EXPECT_EQ(out.rate, l.rate);
+        EXPECT_EQ(out.channels, l.channels);
+        ASSERT_EQ(out.frames(), frames);
+        if (f.minSnr > 0) {
+          EXPECT_GT(Snr(signal, out.samples), f.minSnr);
+          continue;
+        }
+        std::vector<std::int16_t> expected = signal;
+        if (f.bits == 8)
+          for (auto& v : expected) v = static_cast<std::int16_t>((v >> 8) * 256);
+        EXPECT_EQ(Plain(out.samples), expected);
+      }
+}
+
+// What a file declares (rate, lengths, block layout) never makes its sound, converted for the
+// mixer, more than a fixed multiple of the file's size: such a file is refused instead.
+TEST(WavReader, NothingAFileDeclaresOutgrowsTheFile) {
+  const auto tone = Sine(6000, 1, 8000, 160, 12000);
+  const auto withRate = [&](int rate, int bits = 16) {
+    WavFormat f;
+    f.rate = rate;
+    f.bits = bits;
+    return MakeWavFile(f, PcmBytes(tone, bits));
+  };
+  WavFormat ima{0x11, 1, 8000, 4, 256, -1, Le16(60000)};  // more samples per block than a block holds
+  const std::string imaData = EncodeImaAdpcm(tone, 1, 256);
+  const std::string good = withRate(8000);
+  // The data chunk after a fact chunk, so that SDL's loader stops looking and reads the data.
+  std::string hugeData = MakeWavFile(WavFormat{0x11, 1, 8000, 4, 256, -1, Le16(505)}, imaData, 6000);
+  hugeData.replace(hugeData.find("data") + 4, 4, Le32(0xFFFFFFF0u));
+  struct Case {
+    const char* name;
+    std::string file;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"12 KB at 1 Hz", withRate(1), false},
+      {"8-bit at 100 Hz", withRate(100, 8), false},
+      {"8-bit at 1000 Hz", withRate(1000, 8), true},
+      {"16-bit at 8000 Hz", good, true},
+      {"data chunk declaring 4 GiB", good.substr(0, 40) + Le32(0xFFFFFFF0u) + good.substr(44), false},
+      {"data chunk declaring 4 GiB after a fact chunk", hugeData, false},
+      {"RIFF size of 4 GiB", "RIFF" + Le32(0xFFFFFFF0u) + good.substr(8), true},
+      {"fact chunk of 4 billion frames", MakeWavFile(WavFormat{0x11, 1, 8000, 4, 256, -1, Le16(505)}, imaData, 0xFFFFFFF0u),
+       true},
+      {"IMA blocks declaring 60000 samples each", MakeWavFile(ima, imaData), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedSound out;
+    std::string reason;
+    const bool loaded =
+        kitcore::DecodeWav(reinterpret_cast<const std::uint8_t*>(c.file.data()), c.file.size(), out, reason);
+    EXPECT_EQ(loaded, c.loads) << reason;
+    if (!loaded) continue;
+    const std::size_t bytes = kitcore::ConvertForMixer(out, 44100).size() * sizeof(std::int16_t);
+    EXPECT_LE(bytes, kitcore::kMaxSoundGrowth * c.file.size());
   }
 }
 

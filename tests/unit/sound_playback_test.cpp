@@ -1,5 +1,10 @@
 // The sound layer's rules, heard through the headless device: voices in turn, loops, stop, volume.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "platform/core/sound_record.h"
 #include "platform/frame.h"
@@ -247,6 +252,40 @@ TEST_F(SoundPlayback, BadFilesGiveMinusOneAndOneLogLineEach) {
     EXPECT_NE(at, std::string::npos) << n;
     EXPECT_EQ(log.find(n, at + 1), std::string::npos) << n;
   }
+}
+
+// A load never takes the game down: a WAV that declares a rate of 1 Hz is refused before it can
+// ask for a gigabyte, and a sound whose memory cannot be had gives -1 and a log line. Run in a
+// child whose address space is capped, so the allocation really fails.
+TEST_F(SoundPlayback, LoadsThatCannotHaveTheirMemoryGiveMinusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#endif
+  // 12 KB at 1 Hz: 264 million frames at the mixer's rate.
+  WriteFileBytes("slow.wav", MakePcmWav(ConstantSamples(6000, 1, kLevel), 1, 1));
+  // A real 2 MB sound of 8-bit samples at 700 Hz: about 500 MB once converted.
+  WriteFileBytes("large.wav", MakePcmWav(ConstantSamples(2 << 20, 1, kLevel), 1, 700, 8));
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  ASSERT_GT(pages, 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{256} << 20);
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+    const int slow = LoadSound("slow.wav", 3, -1);
+    const int large = LoadSound("large.wav", 3, -1);
+    const int next = LoadConstant(100);  // the next sound still loads
+    _exit((slow == -1 ? 0 : 1) | (large == -1 ? 0 : 2) | (next > 0 ? 0 : 4));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string log = ReadFileBytes("Log.txt");
+  EXPECT_NE(log.find("slow.wav: sample rate too low"), std::string::npos) << log;
+  EXPECT_NE(log.find("large.wav: out of memory"), std::string::npos) << log;
 }
 
 TEST_F(SoundPlayback, PathsAreFoundIgnoringCase) {
