@@ -47,7 +47,8 @@ void DrawTable(int x, const char* heading, const char* columns, auto rowText) {
     menu::DrawShadowedText(x, kFirstRow + menu::kItemSpacing * k, rowText(k).c_str(), menu::kWhite);
 }
 
-void DrawThanks(int x) { menu::DrawShadowedText(x, kThanksRow, "Thank you for playing!", menu::kLightGreen); }
+// Unlike the table above it, drawn once, without a shadow.
+void DrawThanks(int x) { menu::DrawColouredText(x, kThanksRow, "Thank you for playing!", menu::kLightGreen); }
 
 // Alpha 255 - counter / 45 x 255 at the odd counts 1, 3, ... 45: 249 down to 0 over 23 frames.
 void DrawFadeStep(int& counter, int& fadeDone) {
@@ -142,7 +143,7 @@ void RunBossRushResultScene() {
 void RunBossRushUnlockScene() {
   stagePhase = 0;
   const bool dismissed = RunFadeInScreen(
-      [] { menu::DrawShadowedText(30, 110, "ボスラッシュモードが解禁されました", menu::kWhite); }, stagePhase);
+      [] { menu::DrawColouredText(30, 110, "ボスラッシュモードが解禁されました", menu::kWhite); }, stagePhase);
   if (!dismissed) return;
   if (stagesUnlocked < 4) {
     stagesUnlocked = 4;

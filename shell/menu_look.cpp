@@ -33,9 +33,11 @@ void DrawBandAndCursor(int bandTop, int bandBottom, int firstRow, int cursor) {
   SetBlendMode(0, 0);
 }
 
+void DrawColouredText(int x, int y, const char* text, Rgb colour) { DrawPlainText(x, y, text, Colour(colour), 0); }
+
 void DrawShadowedText(int x, int y, const char* text, Rgb colour) {
-  DrawPlainText(x + 1, y + 1, text, Colour(kBlack), 0);
-  DrawPlainText(x, y, text, Colour(colour), 0);
+  DrawColouredText(x + 1, y + 1, text, kBlack);
+  DrawColouredText(x, y, text, colour);
 }
 
 void DrawItems(int firstRow, std::span<const Item> items) {

@@ -39,6 +39,8 @@ int MoveCursor(int cursor, int itemCount);
 // red bar of the item under the cursor, the first item at row firstRow. Leaves blending off.
 void DrawBandAndCursor(int bandTop, int bandBottom, int firstRow, int cursor);
 
+// Text in its colour at (x, y).
+void DrawColouredText(int x, int y, const char* text, Rgb colour);
 // Text drawn black one pixel down and right, then in its colour at (x, y).
 void DrawShadowedText(int x, int y, const char* text, Rgb colour);
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/core/png_write.h"
@@ -218,6 +219,57 @@ TEST_F(ResultScreens, FadeInRunsTwentyThreeFramesAndAHeldButtonEndsItInTheLast) 
   levels = RunWatchingCorner(late, RunBossRushResultScene);
   EXPECT_EQ(levels.size(), 26u);
   EXPECT_TRUE(SceneIs(SceneId::Title));
+}
+
+// The table's heading, column line and rows have a black shadow; the thanks and the unlock notice
+// are drawn once, in their colour. Seen on a white title, dimmed to grey, once the fade is over.
+TEST_F(ResultScreens, OnlyTheTablesAreShadowed) {
+  std::vector<std::uint32_t> white(kPictureWidth * kPictureHeight, 0xFFFFFFFF);
+  ASSERT_TRUE(kitcore::WritePicturePng("title.png", white.data(), kPictureWidth, kPictureHeight));
+  systemImages[17].handle = LoadImageFile("title.png", 0);
+  ASSERT_GT(systemImages[17].handle, 0);
+  struct Text {
+    int x, y;  // where its colour copy is drawn
+    bool shadowed;
+  };
+  struct Case {
+    const char* name;
+    void (*screen)();
+    std::vector<Text> texts;
+  };
+  const Case cases[] = {
+      {"clear result", RunClearResultScene, {{100, 68, true}, {100, 80, true}, {100, 92, true}, {100, 176, false}}},
+      {"boss-rush result", RunBossRushResultScene, {{80, 68, true}, {80, 152, true}, {80, 176, false}}},
+      {"unlock notice", RunBossRushUnlockScene, {{30, 110, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stagePhase = 0;
+    auto last = std::make_shared<std::vector<std::uint32_t>>();
+    headless::Script script = Frames().Idle(25).Script();
+    script.onPresent = [last](int) {
+      last->assign(headless::Picture(), headless::Picture() + kPictureWidth * kPictureHeight);
+    };
+    headless::Install(script);
+    c.screen();
+    ASSERT_FALSE(last->empty());
+    for (const Text& t : c.texts) {
+      SCOPED_TRACE(testing::Message() << "text at " << t.x << ", " << t.y);
+      // Its line, one row of text high, from its left edge to the right of the screen.
+      int black = 0, lit = 0;
+      for (int y = t.y; y < t.y + 12; ++y)
+        for (int x = t.x; x < kPictureWidth; ++x) {
+          const std::uint32_t p = (*last)[y * kPictureWidth + x] & 0xFFFFFF;
+          black += p == 0;
+          lit += (p >> 8 & 0xFF) > 200;
+        }
+      EXPECT_GT(lit, 20);
+      if (t.shadowed)
+        EXPECT_GT(black, 10);
+      else
+        EXPECT_EQ(black, 0);
+    }
+  }
 }
 
 TEST_F(ResultScreens, ClearResultRecordsLivesLeftAndLeadsToTheNoticeWhileRushIsClosed) {
