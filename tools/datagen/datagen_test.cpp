@@ -244,6 +244,7 @@ TEST(Maps, KeyConstraintsHoldDirectly) {
 TEST(Maps, CheckerCatchesBrokenMaps) {
     const StageInfo& stage1 = AllStages()[0];
     const StageInfo& arena = AllStages()[1];
+    const StageInfo& stage4 = AllStages()[6];
     struct Case { const char* what; const StageInfo* s; std::function<void(TileMap&)> breakIt; const char* expect; };
     const Case cases[] = {
         {"short row", &stage1, [](TileMap& m) { m[3].pop_back(); }, "columns"},
@@ -254,6 +255,9 @@ TEST(Maps, CheckerCatchesBrokenMaps) {
         {"five-digit field", &stage1, [](TileMap& m) { m[10][10] = 99999; }, "out of range"},
         {"chasm before the goal", &stage1,
          [](TileMap& m) { for (auto& row : m) for (int c = 262; c < 280; ++c) row[size_t(c)] = 0; }, "goal not reachable"},
+        // The first flower of stage 4 stands at column 15, row 91, its body over columns 15 and 16.
+        {"flower left in the air", &stage4, [](TileMap& m) { m[92][15] = m[92][16] = 0; }, "stands on nothing"},
+        {"plank through a flower", &stage4, [](TileMap& m) { m[90][16] = 4; }, "tile in its body"},
         {"hole in arena floor", &arena, [](TileMap& m) { m[12][7] = 0; }, "arena floor missing"},
         {"ledge in arena", &arena, [](TileMap& m) { m[8][5] = 1; }, "above its floor"},
     };

@@ -80,6 +80,45 @@ KindSize SizeOfKind(int kind) {
 
 bool IsWalker(int kind) { return kind == 2 || kind == 16; }
 bool NeedsFloorBelow(int kind) { return kind == 11 || kind == 4; }
+// Kinds that never move up or down: the flowers, the windmills and the second big fairy. They
+// would hang in the air where they spawn, so they are placed standing on a floor.
+bool StandsStill(int kind) { return kind == 5 || kind == 7 || kind == 10 || kind == 12 || kind == 13; }
+
+// A block of tile cells, columns c0..c1 and rows r0..r1.
+struct CellBox {
+    int c0, c1, r0, r1;
+    bool holds(int r, int c) const { return r >= r0 && r <= r1 && c >= c0 && c <= c1; }
+};
+
+// The cells a lift passes through: its columns over the pixel rows of its travel.
+CellBox LiftBand(const Lift& l) {
+    const int top = l.timer == 0 ? l.y - 100 : l.y, bottom = l.timer == 0 ? l.y : l.y + 100;
+    return {l.x / 16, (l.x + 47) / 16, top / 16, bottom / 16};
+}
+
+// The cells of an enemy's box as it is built, its bottom on the bottom of its spawn cell.
+CellBox SpawnBody(const Spawn& e) {
+    const KindSize k = SizeOfKind(e.kind);
+    const int x = e.col * 16, y = (e.row + 1) * 16 - k.h;
+    return {x / 16, (x + k.w - 1) / 16, y / 16, e.row};
+}
+
+std::vector<CellBox> StandingBodies(const StageInfo& s) {
+    std::vector<CellBox> out;
+    for (const Spawn& e : s.spawns)
+        if (StandsStill(e.kind)) out.push_back(SpawnBody(e));
+    return out;
+}
+
+// Whether a map may put a floor in this cell under a standing enemy: the fixed lifts wipe
+// their bands, and another standing enemy's body must stay empty.
+bool PerchAllowed(const StageInfo& s, int r, int c) {
+    for (const Lift& l : s.lifts)
+        if (LiftBand(l).holds(r, c)) return false;
+    for (const CellBox& b : StandingBodies(s))
+        if (b.holds(r, c)) return false;
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // Codes per stage. Each stage's tile sheet paints these; the collision class
@@ -502,6 +541,19 @@ Cell ClassOf(int stage, int code) {
     return Cell::Empty;
 }
 
+// Where an enemy that never moves up or down spawns in the air, a plank goes under its feet;
+// then nothing of the design is left in the body of any of them. Planks first and bodies after,
+// so that stacked windmills keep the part of their plank that lies beside the one above.
+void PlacePerches(Design& d, const StageInfo& s) {
+    const std::vector<CellBox> bodies = StandingBodies(s);
+    for (const CellBox& b : bodies) {
+        bool feet = false;
+        for (int c = b.c0; c <= b.c1; ++c) feet = feet || d.get(b.r1 + 1, c) != kAir;
+        if (!feet) d.Plank(b.c0, b.c1, b.r1 + 1);
+    }
+    for (const CellBox& b : bodies) d.Clear(b.c0, b.c1, b.r0, b.r1);
+}
+
 TileMap BuildMap(const StageInfo& s) {
     if (s.arena) {
         TileMap m = ToCodes(DesignArena(), s.stage);
@@ -512,10 +564,11 @@ TileMap BuildMap(const StageInfo& s) {
              : s.stage == 2 ? DesignStage2()
              : s.stage == 3 ? DesignStage3()
                             : DesignStage4();
+    PlacePerches(d, s);
     // Lift bands are kept clear whatever the design put there.
     for (const Lift& l : s.lifts) {
-        int top = (l.timer == 0 ? l.y - 100 : l.y), bottom = (l.timer == 0 ? l.y : l.y + 100);
-        d.Clear(l.x / 16, (l.x + 47) / 16, top / 16, bottom / 16);
+        const CellBox band = LiftBand(l);
+        d.Clear(band.c0, band.c1, band.r0, band.r1);
     }
     return ToCodes(d, s.stage);
 }
@@ -608,6 +661,19 @@ std::vector<std::string> CheckMap(const StageInfo& s, const TileMap& m) {
         std::string who = "enemy kind " + std::to_string(e.kind) + " at " + cellName(e.row, e.col);
         if (g.boxHitsSolid(x, y, k.w, k.h)) fail(who + " is inside rock");
         if (IsWalker(e.kind) && !g.floorTile(e.row + 1, e.col)) fail(who + " has no floor under it");
+        if (StandsStill(e.kind)) {
+            // Its feet on a Solid or Platform cell, its body in empty cells. Where the fixed lifts
+            // and spawns leave no cell under it for a floor, no map can give it one.
+            const CellBox body = SpawnBody(e);
+            bool feet = false, room = false, bodyClear = true;
+            for (int c = body.c0; c <= body.c1; ++c) {
+                feet = feet || g.floorTile(e.row + 1, c);
+                room = room || PerchAllowed(s, e.row + 1, c);
+                for (int r = body.r0; r <= body.r1; ++r) bodyClear = bodyClear && !g.floorTile(r, c);
+            }
+            if (!feet && room) fail(who + " stands on nothing");
+            if (!bodyClear) fail(who + " has a tile in its body");
+        }
         if (NeedsFloorBelow(e.kind)) {
             bool any = false;
             for (int r = e.row + 1; r < s.rows && !any; ++r) any = g.floorTile(r, e.col);
@@ -619,9 +685,10 @@ std::vector<std::string> CheckMap(const StageInfo& s, const TileMap& m) {
     for (const Lift& l : s.lifts) {
         int top = (l.timer == 0 ? l.y - 100 : l.y), bottom = (l.timer == 0 ? l.y : l.y + 100);
         int rest = l.timer == 0 ? bottom : top;
-        int c0 = l.x / 16, c1 = (l.x + 47) / 16;
+        const CellBox band = LiftBand(l);
+        const int c0 = band.c0, c1 = band.c1;
         std::string who = "lift " + std::to_string(l.x) + "," + std::to_string(l.y);
-        for (int r = top / 16; r <= bottom / 16; ++r)
+        for (int r = band.r0; r <= band.r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 if (g.floorTile(r, c)) fail(who + " band holds a tile at " + cellName(r, c));
         int fr = (rest + 1) / 16;
