@@ -213,7 +213,8 @@ TEST(WavReader, CommonFormatsLoadInEveryLayout) {
           const bool ima = f.tag == 0x11;
           validBits = ima ? ImaSamplesPerBlock(w.blockAlign, l.channels) : MsSamplesPerBlock(w.blockAlign, l.channels);
           w.extra = ima ? Le16(validBits) : MsAdpcmExtra(validBits);
-          data = ima ? EncodeImaAdpcm(signal, l.channels, w.blockAlign) : EncodeMsAdpcm(signal, l.channels, w.blockAlign);
+          data = ima ? EncodeImaAdpcm(signal, l.channels, w.blockAlign)
+                     : EncodeMsAdpcm(signal, l.channels, w.blockAlign);
           fact = frames;
         }
         if (extensible) {
@@ -249,11 +250,12 @@ TEST(WavReader, NothingAFileDeclaresOutgrowsTheFile) {
     f.bits = bits;
     return MakeWavFile(f, PcmBytes(tone, bits));
   };
-  WavFormat ima{0x11, 1, 8000, 4, 256, -1, Le16(60000)};  // more samples per block than a block holds
-  const std::string imaData = EncodeImaAdpcm(tone, 1, 256);
   const std::string good = withRate(8000);
+  const std::string imaData = EncodeImaAdpcm(tone, 1, 256);
+  const WavFormat imaFormat{0x11, 1, 8000, 4, 256, -1, Le16(505)};
+  const WavFormat overfullBlocks{0x11, 1, 8000, 4, 256, -1, Le16(60000)};  // more than a block holds
   // The data chunk after a fact chunk, so that SDL's loader stops looking and reads the data.
-  std::string hugeData = MakeWavFile(WavFormat{0x11, 1, 8000, 4, 256, -1, Le16(505)}, imaData, 6000);
+  std::string hugeData = MakeWavFile(imaFormat, imaData, 6000);
   hugeData.replace(hugeData.find("data") + 4, 4, Le32(0xFFFFFFF0u));
   struct Case {
     const char* name;
@@ -268,9 +270,8 @@ TEST(WavReader, NothingAFileDeclaresOutgrowsTheFile) {
       {"data chunk declaring 4 GiB", good.substr(0, 40) + Le32(0xFFFFFFF0u) + good.substr(44), false},
       {"data chunk declaring 4 GiB after a fact chunk", hugeData, false},
       {"RIFF size of 4 GiB", "RIFF" + Le32(0xFFFFFFF0u) + good.substr(8), true},
-      {"fact chunk of 4 billion frames", MakeWavFile(WavFormat{0x11, 1, 8000, 4, 256, -1, Le16(505)}, imaData, 0xFFFFFFF0u),
-       true},
-      {"IMA blocks declaring 60000 samples each", MakeWavFile(ima, imaData), false},
+      {"fact chunk of 4 billion frames", MakeWavFile(imaFormat, imaData, 0xFFFFFFF0u), true},
+      {"IMA blocks declaring 60000 samples each", MakeWavFile(overfullBlocks, imaData), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
