@@ -204,6 +204,113 @@ void StretchIndexes(long long p1, long long p2, int size, Span span, int* out) {
   }
 }
 
+// A turned and scaled image seen from the picture: for the pixel centre at offset (dx, dy) from
+// the centre of the turn it shows the texel at
+//   sx = dx * a + dy * b + width / 2,   sy = dy * a - dx * b + height / 2,
+// where a and b are the cosine and the sine over the scale. The terms of dx are worked out once
+// per column, and every pixel adds them to its row's terms in the same order, so each pixel gets
+// the same doubles wherever it is evaluated, four at a time or alone.
+class TurnedImage {
+ public:
+  TurnedImage(const ImageView& view, double a, double b, bool mirror, std::uint32_t opaque)
+      : view_(view), a_(a), b_(b), halfW_(view.width / 2.0), halfH_(view.height / 2.0), mirror_(mirror),
+        opaque_(opaque), base_(view.Row(0)), pitch_(view.store->width) {}
+
+  // The columns x0 <= px < x1 that rows may cover.
+  void SetColumns(int cx, long long x0, long long x1) {
+    x0_ = x0;
+    x1_ = x1;
+    for (long long px = x0; px < x1; ++px) {
+      double dx = static_cast<double>(px) + 0.5 - cx;
+      dxA_[px - x0] = dx * a_;
+      dxB_[px - x0] = dx * b_;
+    }
+  }
+
+  // The columns of the row at dy whose pixel centres fall inside the image.
+  Span SetRow(double dy) {
+    dyA_ = dy * a_;
+    dyB_ = dy * b_;
+    // Where the straight lines sx = 0, sx = width, sy = 0 and sy = height cross the row, give or
+    // take a pixel; the test per pixel then settles both ends. Inside the image is one run of
+    // columns, as sx and sy each only rise or only fall along a row, rounding included.
+    double first = static_cast<double>(x0_), last = static_cast<double>(x1_ - 1);
+    auto narrow = [&](double at0, double slope, double limit) {
+      if (slope == 0) {
+        if (!(at0 >= -1 && at0 <= limit + 1)) last = first - 1;
+        return;
+      }
+      double t1 = -at0 / slope, t2 = (limit - at0) / slope;
+      first = std::max(first, x0_ + std::min(t1, t2) - 1);
+      last = std::min(last, x0_ + std::max(t1, t2) + 1);
+    };
+    narrow(SourceX(0), a_, view_.width);
+    narrow(SourceY(0), -b_, view_.height);
+    if (!(first <= last)) return Span{0, 0};
+    long long begin = static_cast<long long>(first), end = static_cast<long long>(last) + 1;
+    while (begin < end && !Inside(begin)) ++begin;
+    while (end > begin && !Inside(end - 1)) --end;
+    if (begin == end) return Span{0, 0};
+    while (begin > x0_ && Inside(begin - 1)) --begin;
+    while (end < x1_ && Inside(end)) ++end;
+    return Span{begin, end};
+  }
+
+  // The texels for n pixels of the row from column px on, all inside the image.
+  void Sample(long long px, int n, std::uint32_t* out) const {
+    int i = 0, c = static_cast<int>(px - x0_);
+    // Locals, as the stores to out could otherwise alias the members.
+    const std::uint32_t* base = base_;
+    const std::uint32_t opaque = opaque_;
+    const bool mirror = mirror_;
+    const int width = view_.width;
+    // Texel offsets v * pitch + u with one multiply-add of 16-bit halves.
+    static_assert(kMaxImageSide < 32768, "texel coordinates and the pitch fit 16 bits");
+    const __m128i pitch = _mm_set1_epi32(1 | pitch_ << 16);
+    const __m128i lastColumn = _mm_set1_epi32(width - 1);
+    const __m128d dyA = _mm_set1_pd(dyA_), dyB = _mm_set1_pd(dyB_);
+    const __m128d halfW = _mm_set1_pd(halfW_), halfH = _mm_set1_pd(halfH_);
+    for (; i + 4 <= n; i += 4) {
+      const double* dxA = dxA_ + c + i;
+      const double* dxB = dxB_ + c + i;
+      __m128d sx01 = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(dxA), dyB), halfW);
+      __m128d sx23 = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(dxA + 2), dyB), halfW);
+      __m128d sy01 = _mm_add_pd(_mm_sub_pd(dyA, _mm_loadu_pd(dxB)), halfH);
+      __m128d sy23 = _mm_add_pd(_mm_sub_pd(dyA, _mm_loadu_pd(dxB + 2)), halfH);
+      __m128i u = _mm_unpacklo_epi64(_mm_cvttpd_epi32(sx01), _mm_cvttpd_epi32(sx23));
+      __m128i v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(sy01), _mm_cvttpd_epi32(sy23));
+      if (mirror) u = _mm_sub_epi32(lastColumn, u);
+      alignas(16) std::int32_t at[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch));
+      for (int k = 0; k < 4; ++k) out[i + k] = base[at[k]] | opaque;
+    }
+    for (; i < n; ++i) {
+      int u = static_cast<int>(SourceX(c + i)), v = static_cast<int>(SourceY(c + i));
+      if (mirror) u = width - 1 - u;
+      out[i] = base[static_cast<std::ptrdiff_t>(v) * pitch_ + u] | opaque;
+    }
+  }
+
+ private:
+  // At column x0 + c of the current row.
+  double SourceX(long long c) const { return dxA_[c] + dyB_ + halfW_; }
+  double SourceY(long long c) const { return dyA_ - dxB_[c] + halfH_; }
+  bool Inside(long long px) const {
+    double sx = SourceX(px - x0_), sy = SourceY(px - x0_);
+    return sx >= 0 && sx < view_.width && sy >= 0 && sy < view_.height;
+  }
+
+  const ImageView& view_;
+  double a_, b_, halfW_, halfH_;
+  bool mirror_;
+  std::uint32_t opaque_;
+  const std::uint32_t* base_;
+  int pitch_;
+  long long x0_ = 0, x1_ = 0;
+  double dyA_ = 0, dyB_ = 0;
+  double dxA_[kPictureWidth], dxB_[kPictureWidth];
+};
+
 int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
   backend::HoldWhileInactive();
   const ImageView* view = FindImage(image);
@@ -325,44 +432,16 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   x1 = std::min<long long>(x1, kPictureWidth);
   y1 = std::min<long long>(y1, kPictureHeight);
   if (x0 >= x1 || y0 >= y1) return 0;
-  std::uint32_t opaque = transparent ? 0u : 0xFF000000u;
+  TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0, transparent ? 0u : 0xFF000000u};
+  turn.SetColumns(cx, x0, x1);
   RowFn row = PickRow(true);
   std::uint32_t samples[kPictureWidth];
-  double w = view->width, h = view->height;
-  double a = cs / scale, b = sn / scale;
   for (long long py = y0; py < y1; ++py) {
-    double dy = static_cast<double>(py) + 0.5 - cy;
-    // Only the columns where the row crosses the image (plus one either side) are visited; the
-    // test per pixel below still decides.
-    double first = static_cast<double>(x0), last = static_cast<double>(x1 - 1);
-    double dx0 = first + 0.5 - cx;
-    auto narrow = [&](double at0, double slope, double limit) {
-      if (slope == 0) {
-        if (!(at0 >= -1 && at0 <= limit + 1)) last = first - 1;
-        return;
-      }
-      double t1 = -at0 / slope, t2 = (limit - at0) / slope;
-      first = std::max(first, x0 + std::min(t1, t2) - 1);
-      last = std::min(last, x0 + std::max(t1, t2) + 1);
-    };
-    narrow(dx0 * a + dy * b + halfW, a, w);
-    narrow(dy * a - dx0 * b + halfH, -b, h);
-    if (!(first <= last)) continue;
-    long long from = static_cast<long long>(first), to = static_cast<long long>(last) + 1;
-    int n = static_cast<int>(to - from);
-    for (int i = 0; i < n; ++i) {
-      double dx = static_cast<double>(from + i) + 0.5 - cx;
-      double sx = dx * a + dy * b + halfW;
-      double sy = dy * a - dx * b + halfH;
-      if (sx >= 0 && sx < w && sy >= 0 && sy < h) {
-        int u = static_cast<int>(sx), v = static_cast<int>(sy);
-        if (mirror) u = view->width - 1 - u;
-        samples[i] = view->Row(v)[u] | opaque;
-      } else {
-        samples[i] = 0;  // alpha 0: outside the image
-      }
-    }
-    row(PictureAt(from, py), samples, n, 1);
+    Span span = turn.SetRow(static_cast<double>(py) + 0.5 - cy);
+    if (span.begin == span.end) continue;
+    int n = static_cast<int>(span.end - span.begin);
+    turn.Sample(span.begin, n, samples);
+    row(PictureAt(span.begin, py), samples, n, 1);
   }
   return 0;
 }
