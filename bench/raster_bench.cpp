@@ -81,6 +81,42 @@ void BM_Rotated32x44(benchmark::State& s) {
 }
 BENCHMARK(BM_Rotated32x44);
 
+// Ten beams of light added over the screen, as stage 4 hangs them: a 64x440 image, clear in its
+// upper half and a soft cone in its lower, turned about its centre above the top edge, between
+// -45 and +45 degrees.
+int MakeBeam() {
+  const int w = 64, h = 440;
+  std::vector<std::uint32_t> pixels(w * h);
+  for (int y = h / 2; y < h; ++y) {
+    double t = (y - h / 2) / (h / 2.0), half = 4 + 28 * t;
+    for (int x = 0; x < w; ++x) {
+      double d = std::fabs(x + 0.5 - w / 2) / half;
+      if (d >= 1) continue;
+      double f = (1 - d * d) * (1 - 0.5 * t);
+      auto a = static_cast<unsigned>(f * 255);
+      pixels[y * w + x] = a << 24 | static_cast<unsigned>(255 * f) << 16 | static_cast<unsigned>(245 * f) << 8 |
+                          static_cast<unsigned>(200 * f);
+    }
+  }
+  return kitcore::AddImageFromPixels(pixels.data(), w, h);
+}
+
+void BM_TenBeams(benchmark::State& s) {
+  Images im;
+  int beam = MakeBeam();
+  int frame = 0;
+  for (auto _ : s) {
+    for (int n = 0; n < 10; ++n) {
+      SetBlendMode(2, 60 + 6 * n);
+      double angle = ((n * 23 + frame) % 120 - 60) * 3.14159265 / 240;
+      DrawImageRotated(16 + 32 * n, -20, 1.0, angle, beam, 1, 0);
+    }
+    ++frame;
+  }
+  kitcore::ResetDrawState();
+}
+BENCHMARK(BM_TenBeams)->Unit(benchmark::kMicrosecond);
+
 void BM_TextLine(benchmark::State& s) {
   kitcore::ResetDrawState();
   DrawPlainText(0, 0, "warm", 0xFFFFFFFFu, 0);
