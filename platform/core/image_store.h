@@ -17,6 +17,16 @@ struct PixelStore {
 // What a row of an image holds, so that draws can copy or skip whole rows.
 enum class RowAlpha : std::uint8_t { Clear, Mixed, Opaque };
 
+// Where the texels with any alpha lie, so that draws that leave clear texels unseen can skip the
+// rest: every point (u, v) of such a texel's square [u, u + 1] x [v, v + 1] has top <= v <= bottom
+// and left + leftSlope * (v - top) <= u <= right + rightSlope * (v - top). Empty (top == bottom)
+// when every texel is clear.
+struct Silhouette {
+  int top = 0, bottom = 0;
+  double left = 0, leftSlope = 0;
+  double right = 0, rightSlope = 0;
+};
+
 struct ImageView {
   std::shared_ptr<PixelStore> store;
   int x = 0;
@@ -24,6 +34,7 @@ struct ImageView {
   int width = 0;
   int height = 0;
   std::vector<RowAlpha> rows;  // kept up to date by AddImage and by every write into the image
+  Silhouette seen;             // likewise
 
   const std::uint32_t* Row(int row) const {
     return store->pixels.data() + static_cast<std::size_t>(y + row) * store->width + x;
@@ -37,7 +48,7 @@ struct ImageView {
 // header must not make us allocate gigabytes.
 inline constexpr int kMaxImageSide = 8192;
 
-// Looks at every row of the image again after its pixels changed.
+// Looks at every row of the image again after its pixels changed (rows and seen).
 void ClassifyRows(ImageView& view);
 // A new handle (1, 2, ...) for a rectangle of a store; the rectangle must lie inside it.
 int AddImage(std::shared_ptr<PixelStore> store, int x, int y, int width, int height);

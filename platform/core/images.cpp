@@ -1,4 +1,6 @@
 // Loading, cutting, measuring and capturing images; the handle table behind them.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -54,16 +56,43 @@ std::shared_ptr<PixelStore> LoadStore(const char* path) {
 
 void ClassifyRows(ImageView& view) {
   view.rows.resize(static_cast<std::size_t>(view.height));
+  // Per row, the first and one past the last column with any alpha.
+  std::vector<int> firsts(static_cast<std::size_t>(view.height)), ends(static_cast<std::size_t>(view.height));
+  int top = -1, last = -1;
   for (int r = 0; r < view.height; ++r) {
     const std::uint32_t* row = view.Row(r);
     std::uint32_t all = 0xFFFFFFFFu, any = 0;
     for (int i = 0; i < view.width; ++i) all &= row[i], any |= row[i];
     view.rows[r] = (all >> 24) == 0xFF ? RowAlpha::Opaque : (any >> 24) == 0 ? RowAlpha::Clear : RowAlpha::Mixed;
+    if (view.rows[r] == RowAlpha::Clear) continue;
+    int first = 0, end = view.width;
+    while ((row[first] >> 24) == 0) ++first;
+    while ((row[end - 1] >> 24) == 0) --end;
+    firsts[r] = first;
+    ends[r] = end;
+    if (top < 0) top = r;
+    last = r;
+  }
+  view.seen = Silhouette{};
+  if (top < 0) return;
+  // Each side is the straight line through its ends in the first and last rows, moved out until
+  // every texel's square lies inside.
+  Silhouette& s = view.seen;
+  s.top = top;
+  s.bottom = last + 1;
+  s.leftSlope = last > top ? static_cast<double>(firsts[last] - firsts[top]) / (last - top) : 0.0;
+  s.rightSlope = last > top ? static_cast<double>(ends[last] - ends[top]) / (last - top) : 0.0;
+  s.left = INFINITY;
+  s.right = -INFINITY;
+  for (int r = top; r <= last; ++r) {
+    if (view.rows[r] == RowAlpha::Clear) continue;
+    s.left = std::min(s.left, firsts[r] - s.leftSlope * (r - top) - std::max(0.0, s.leftSlope));
+    s.right = std::max(s.right, ends[r] - s.rightSlope * (r - top) - std::min(0.0, s.rightSlope));
   }
 }
 
 int AddImage(std::shared_ptr<PixelStore> store, int x, int y, int width, int height) {
-  images.push_back(ImageView{std::move(store), x, y, width, height, {}});
+  images.push_back(ImageView{std::move(store), x, y, width, height, {}, {}});
   ClassifyRows(images.back());
   return static_cast<int>(images.size());
 }

@@ -212,15 +212,19 @@ void StretchIndexes(long long p1, long long p2, int size, Span span, int* out) {
 // the same doubles wherever it is evaluated, four at a time or alone.
 class TurnedImage {
  public:
-  TurnedImage(const ImageView& view, double a, double b, bool mirror, std::uint32_t opaque)
+  // With seen, rows skip the columns whose texels are surely clear.
+  TurnedImage(const ImageView& view, double a, double b, bool mirror, std::uint32_t opaque, const Silhouette* seen)
       : view_(view), a_(a), b_(b), halfW_(view.width / 2.0), halfH_(view.height / 2.0), mirror_(mirror),
-        opaque_(opaque), base_(view.Row(0)), pitch_(view.store->width) {}
+        opaque_(opaque), base_(view.Row(0)), pitch_(view.store->width), seen_(seen), overA_(Over(a)),
+        overB_(Over(b)), overLeft_(seen ? Over(a + seen->leftSlope * b) : 0),
+        overRight_(seen ? Over(-a - seen->rightSlope * b) : 0) {}
 
   // The columns x0 <= px < x1 that rows may cover.
   void SetColumns(int cx, long long x0, long long x1) {
     x0_ = x0;
     x1_ = x1;
-    for (long long px = x0; px < x1; ++px) {
+    // And up to three beyond, which the last group of four works out but never uses.
+    for (long long px = x0; px < x1 + 3; ++px) {
       double dx = static_cast<double>(px) + 0.5 - cx;
       dxA_[px - x0] = dx * a_;
       dxB_[px - x0] = dx * b_;
@@ -235,25 +239,28 @@ class TurnedImage {
     // take a pixel; the test per pixel then settles both ends. Inside the image is one run of
     // columns, as sx and sy each only rise or only fall along a row, rounding included.
     double first = static_cast<double>(x0_), last = static_cast<double>(x1_ - 1);
-    auto narrow = [&](double at0, double slope, double limit) {
+    auto narrow = [&](double at0, double slope, double over, double limit) {
       if (slope == 0) {
         if (!(at0 >= -1 && at0 <= limit + 1)) last = first - 1;
         return;
       }
-      double t1 = -at0 / slope, t2 = (limit - at0) / slope;
+      double t1 = -at0 * over, t2 = (limit - at0) * over;
       first = std::max(first, x0_ + std::min(t1, t2) - 1);
       last = std::min(last, x0_ + std::max(t1, t2) + 1);
     };
-    narrow(SourceX(0), a_, view_.width);
-    narrow(SourceY(0), -b_, view_.height);
-    if (!(first <= last)) return Span{0, 0};
+    narrow(SourceX(0), a_, overA_, view_.width);
+    narrow(SourceY(0), -b_, -overB_, view_.height);
+    Span seen = seen_ ? SeenColumns() : Span{x0_, x1_};
+    if (!(first <= last) || seen.begin == seen.end) return Span{0, 0};
     long long begin = static_cast<long long>(first), end = static_cast<long long>(last) + 1;
     while (begin < end && !Inside(begin)) ++begin;
     while (end > begin && !Inside(end - 1)) --end;
     if (begin == end) return Span{0, 0};
     while (begin > x0_ && Inside(begin - 1)) --begin;
     while (end < x1_ && Inside(end)) ++end;
-    return Span{begin, end};
+    begin = std::max(begin, seen.begin);
+    end = std::min(end, seen.end);
+    return begin < end ? Span{begin, end} : Span{0, 0};
   }
 
   // The texels for n pixels of the row from column px on, all inside the image.
@@ -270,7 +277,7 @@ class TurnedImage {
     const __m128i lastColumn = _mm_set1_epi32(width - 1);
     const __m128d dyA = _mm_set1_pd(dyA_), dyB = _mm_set1_pd(dyB_);
     const __m128d halfW = _mm_set1_pd(halfW_), halfH = _mm_set1_pd(halfH_);
-    for (; i + 4 <= n; i += 4) {
+    for (; i < n; i += 4) {
       const double* dxA = dxA_ + c + i;
       const double* dxB = dxB_ + c + i;
       __m128d sx01 = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(dxA), dyB), halfW);
@@ -282,19 +289,51 @@ class TurnedImage {
       if (mirror) u = _mm_sub_epi32(lastColumn, u);
       alignas(16) std::int32_t at[4];
       _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch));
-      for (int k = 0; k < 4; ++k) out[i + k] = base[at[k]] | opaque;
-    }
-    for (; i < n; ++i) {
-      int u = static_cast<int>(SourceX(c + i)), v = static_cast<int>(SourceY(c + i));
-      if (mirror) u = width - 1 - u;
-      out[i] = base[static_cast<std::ptrdiff_t>(v) * pitch_ + u] | opaque;
+      if (i + 4 <= n) {
+        for (int k = 0; k < 4; ++k) out[i + k] = base[at[k]] | opaque;
+      } else {
+        // Past the row's end the offsets may lie outside the image.
+        for (int k = 0; k < n - i; ++k) out[i + k] = base[at[k]] | opaque;
+      }
     }
   }
 
  private:
+  static double Over(double slope) { return slope != 0 ? 1 / slope : 0; }
   // At column x0 + c of the current row.
   double SourceX(long long c) const { return dxA_[c] + dyB_ + halfW_; }
   double SourceY(long long c) const { return dyA_ - dxB_[c] + halfH_; }
+  // The columns of the current row whose pixel centres may fall on a texel with any alpha; every
+  // other column surely shows a clear one. Along the row sx and sy are straight lines in the
+  // column; each edge of the silhouette, loosened by a margin far above the rounding of either,
+  // bounds the column on one side, and the bounds are rounded outwards.
+  Span SeenColumns() const {
+    const Silhouette& s = *seen_;
+    double sx0 = SourceX(0), sy0 = SourceY(0);
+    // Far away or huge, the margin would not cover the rounding: no columns are skipped then.
+    constexpr double kLimit = 1 << 20, kMargin = 1.0 / 1024;
+    if (!(std::fabs(sx0) < kLimit && std::fabs(sy0) < kLimit && std::fabs(a_) < kLimit && std::fabs(b_) < kLimit))
+      return Span{x0_, x1_};
+    double low = 0, high = static_cast<double>(x1_ - x0_ - 1);
+    // Keeps the columns c where at + slope * c >= -margin; over is 1 / slope.
+    auto keep = [&](double at, double slope, double over, double margin) {
+      if (slope > 0)
+        low = std::max(low, (-margin - at) * over);
+      else if (slope < 0)
+        high = std::min(high, (-margin - at) * over);
+      else if (at < -margin)
+        high = -1;
+    };
+    double fromTop = sy0 - s.top;
+    keep(fromTop, -b_, -overB_, kMargin);
+    keep(s.bottom - sy0, b_, overB_, kMargin);
+    keep(sx0 - s.left - s.leftSlope * fromTop, a_ + s.leftSlope * b_, overLeft_,
+         kMargin * (1 + std::fabs(s.leftSlope)));
+    keep(s.right + s.rightSlope * fromTop - sx0, -a_ - s.rightSlope * b_, overRight_,
+         kMargin * (1 + std::fabs(s.rightSlope)));
+    if (!(low <= high)) return Span{0, 0};
+    return Span{x0_ + static_cast<long long>(std::floor(low)), x0_ + static_cast<long long>(std::ceil(high)) + 1};
+  }
   bool Inside(long long px) const {
     double sx = SourceX(px - x0_), sy = SourceY(px - x0_);
     return sx >= 0 && sx < view_.width && sy >= 0 && sy < view_.height;
@@ -306,9 +345,12 @@ class TurnedImage {
   std::uint32_t opaque_;
   const std::uint32_t* base_;
   int pitch_;
+  const Silhouette* seen_;
+  // Reciprocals of the slopes along a row, so that rows multiply instead of divide.
+  double overA_, overB_, overLeft_, overRight_;
   long long x0_ = 0, x1_ = 0;
   double dyA_ = 0, dyB_ = 0;
-  double dxA_[kPictureWidth], dxB_[kPictureWidth];
+  double dxA_[kPictureWidth + 3], dxB_[kPictureWidth + 3];
 };
 
 int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
@@ -432,16 +474,25 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   x1 = std::min<long long>(x1, kPictureWidth);
   y1 = std::min<long long>(y1, kPictureHeight);
   if (x0 >= x1 || y0 >= y1) return 0;
-  TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0, transparent ? 0u : 0xFF000000u};
+  // Clear texels leave the picture as it was only when the draw takes the texels' alpha.
+  const Silhouette* seen = transparent ? &view->seen : nullptr;
+  if (seen && seen->top == seen->bottom) return 0;
+  TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0, transparent ? 0u : 0xFF000000u, seen};
   turn.SetColumns(cx, x0, x1);
   RowFn row = PickRow(true);
   std::uint32_t samples[kPictureWidth];
   for (long long py = y0; py < y1; ++py) {
     Span span = turn.SetRow(static_cast<double>(py) + 0.5 - cy);
     if (span.begin == span.end) continue;
-    int n = static_cast<int>(span.end - span.begin);
-    turn.Sample(span.begin, n, samples);
-    row(PictureAt(span.begin, py), samples, n, 1);
+    // Whole groups of four, padded on the right (or at the picture's edge, the left) with clear
+    // samples, which leave their pixels as they were.
+    int n = static_cast<int>(span.end - span.begin), padded = (n + 3) & ~3;
+    long long from = std::min<long long>(span.begin, kPictureWidth - padded);
+    int lead = static_cast<int>(span.begin - from);
+    std::fill(samples, samples + lead, 0u);
+    turn.Sample(span.begin, n, samples + lead);
+    std::fill(samples + lead + n, samples + padded, 0u);
+    row(PictureAt(from, py), samples, padded, 1);
   }
   return 0;
 }
