@@ -217,14 +217,15 @@ class TurnedImage {
       : view_(view), a_(a), b_(b), halfW_(view.width / 2.0), halfH_(view.height / 2.0), mirror_(mirror),
         opaque_(opaque), base_(view.Row(0)), pitch_(view.store->width), seen_(seen), overA_(Over(a)),
         overB_(Over(b)), overLeft_(seen ? Over(a + seen->leftSlope * b) : 0),
-        overRight_(seen ? Over(-a - seen->rightSlope * b) : 0) {}
+        overRight_(seen ? Over(-a - seen->rightSlope * b) : 0),
+        slopesSmall_(std::fabs(a) < kSeenLimit && std::fabs(b) < kSeenLimit) {}
 
   // The columns x0 <= px < x1 that rows may cover.
   void SetColumns(int cx, long long x0, long long x1) {
     x0_ = x0;
     x1_ = x1;
-    // And up to three beyond, which the last group of four works out but never uses.
-    for (long long px = x0; px < x1 + 3; ++px) {
+    // And one beyond, which the last pair works out but never uses.
+    for (long long px = x0; px < x1 + 1; ++px) {
       double dx = static_cast<double>(px) + 0.5 - cx;
       dxA_[px - x0] = dx * a_;
       dxB_[px - x0] = dx * b_;
@@ -248,72 +249,67 @@ class TurnedImage {
       first = std::max(first, x0_ + std::min(t1, t2) - 1);
       last = std::min(last, x0_ + std::max(t1, t2) + 1);
     };
+    // Only columns that may show a texel with any alpha are looked at.
+    Span seen = seen_ ? SeenColumns() : Span{x0_, x1_};
+    if (seen.begin == seen.end) return Span{0, 0};
     narrow(SourceX(0), a_, overA_, view_.width);
     narrow(SourceY(0), -b_, -overB_, view_.height);
-    Span seen = seen_ ? SeenColumns() : Span{x0_, x1_};
-    if (!(first <= last) || seen.begin == seen.end) return Span{0, 0};
-    long long begin = static_cast<long long>(first), end = static_cast<long long>(last) + 1;
+    if (!(first <= last)) return Span{0, 0};
+    long long begin = std::max(static_cast<long long>(first), seen.begin);
+    long long end = std::min(static_cast<long long>(last) + 1, seen.end);
     while (begin < end && !Inside(begin)) ++begin;
     while (end > begin && !Inside(end - 1)) --end;
     if (begin == end) return Span{0, 0};
-    while (begin > x0_ && Inside(begin - 1)) --begin;
-    while (end < x1_ && Inside(end)) ++end;
-    begin = std::max(begin, seen.begin);
-    end = std::min(end, seen.end);
-    return begin < end ? Span{begin, end} : Span{0, 0};
+    while (begin > seen.begin && Inside(begin - 1)) --begin;
+    while (end < seen.end && Inside(end)) ++end;
+    return Span{begin, end};
   }
 
   // The texels for n pixels of the row from column px on, all inside the image.
   void Sample(long long px, int n, std::uint32_t* out) const {
-    int i = 0, c = static_cast<int>(px - x0_);
+    const int c = static_cast<int>(px - x0_);
     // Locals, as the stores to out could otherwise alias the members.
     const std::uint32_t* base = base_;
     const std::uint32_t opaque = opaque_;
     const bool mirror = mirror_;
-    const int width = view_.width;
     // Texel offsets v * pitch + u with one multiply-add of 16-bit halves.
     static_assert(kMaxImageSide < 32768, "texel coordinates and the pitch fit 16 bits");
     const __m128i pitch = _mm_set1_epi32(1 | pitch_ << 16);
-    const __m128i lastColumn = _mm_set1_epi32(width - 1);
+    const __m128i lastColumn = _mm_set1_epi32(view_.width - 1);
     const __m128d dyA = _mm_set1_pd(dyA_), dyB = _mm_set1_pd(dyB_);
     const __m128d halfW = _mm_set1_pd(halfW_), halfH = _mm_set1_pd(halfH_);
-    for (; i < n; i += 4) {
-      const double* dxA = dxA_ + c + i;
-      const double* dxB = dxB_ + c + i;
-      __m128d sx01 = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(dxA), dyB), halfW);
-      __m128d sx23 = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(dxA + 2), dyB), halfW);
-      __m128d sy01 = _mm_add_pd(_mm_sub_pd(dyA, _mm_loadu_pd(dxB)), halfH);
-      __m128d sy23 = _mm_add_pd(_mm_sub_pd(dyA, _mm_loadu_pd(dxB + 2)), halfH);
-      __m128i u = _mm_unpacklo_epi64(_mm_cvttpd_epi32(sx01), _mm_cvttpd_epi32(sx23));
-      __m128i v = _mm_unpacklo_epi64(_mm_cvttpd_epi32(sy01), _mm_cvttpd_epi32(sy23));
+    // Two pixels at a time, which keeps each pair's coordinates in the low lanes where the
+    // conversions leave them, and the shuffle unit free for the blend.
+    auto offsets = [&](int i) {
+      __m128d sx = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(dxA_ + c + i), dyB), halfW);
+      __m128d sy = _mm_add_pd(_mm_sub_pd(dyA, _mm_loadu_pd(dxB_ + c + i)), halfH);
+      __m128i u = _mm_cvttpd_epi32(sx), v = _mm_cvttpd_epi32(sy);
       if (mirror) u = _mm_sub_epi32(lastColumn, u);
-      alignas(16) std::int32_t at[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch));
-      if (i + 4 <= n) {
-        for (int k = 0; k < 4; ++k) out[i + k] = base[at[k]] | opaque;
-      } else {
-        // Past the row's end the offsets may lie outside the image.
-        for (int k = 0; k < n - i; ++k) out[i + k] = base[at[k]] | opaque;
-      }
+      return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch)));
+    };
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+      std::uint64_t pair = offsets(i);
+      out[i] = base[static_cast<std::uint32_t>(pair)] | opaque;
+      out[i + 1] = base[pair >> 32] | opaque;
     }
+    if (i < n) out[i] = base[static_cast<std::uint32_t>(offsets(i))] | opaque;
   }
 
- private:
   static double Over(double slope) { return slope != 0 ? 1 / slope : 0; }
   // At column x0 + c of the current row.
   double SourceX(long long c) const { return dxA_[c] + dyB_ + halfW_; }
   double SourceY(long long c) const { return dyA_ - dxB_[c] + halfH_; }
-  // The columns of the current row whose pixel centres may fall on a texel with any alpha; every
-  // other column surely shows a clear one. Along the row sx and sy are straight lines in the
-  // column; each edge of the silhouette, loosened by a margin far above the rounding of either,
-  // bounds the column on one side, and the bounds are rounded outwards.
+  // The columns of the current row, within x0 <= px < x1, whose pixel centres may fall on a texel
+  // with any alpha; every other column surely shows a clear one. Along the row sx and sy are
+  // straight lines in the column; each edge of the silhouette, loosened by a margin far above the
+  // rounding of either, bounds the column on one side, and the bounds are rounded outwards.
   Span SeenColumns() const {
     const Silhouette& s = *seen_;
     double sx0 = SourceX(0), sy0 = SourceY(0);
     // Far away or huge, the margin would not cover the rounding: no columns are skipped then.
-    constexpr double kLimit = 1 << 20, kMargin = 1.0 / 1024;
-    if (!(std::fabs(sx0) < kLimit && std::fabs(sy0) < kLimit && std::fabs(a_) < kLimit && std::fabs(b_) < kLimit))
-      return Span{x0_, x1_};
+    if (!(std::fabs(sx0) < kSeenLimit && std::fabs(sy0) < kSeenLimit && slopesSmall_)) return Span{x0_, x1_};
+    constexpr double kMargin = 1.0 / 1024;
     double low = 0, high = static_cast<double>(x1_ - x0_ - 1);
     // Keeps the columns c where at + slope * c >= -margin; over is 1 / slope.
     auto keep = [&](double at, double slope, double over, double margin) {
@@ -332,7 +328,8 @@ class TurnedImage {
     keep(s.right + s.rightSlope * fromTop - sx0, -a_ - s.rightSlope * b_, overRight_,
          kMargin * (1 + std::fabs(s.rightSlope)));
     if (!(low <= high)) return Span{0, 0};
-    return Span{x0_ + static_cast<long long>(std::floor(low)), x0_ + static_cast<long long>(std::ceil(high)) + 1};
+    // Both are at least 0 here, so the conversions round down.
+    return Span{x0_ + static_cast<long long>(low), x0_ + static_cast<long long>(high) + 1};
   }
   bool Inside(long long px) const {
     double sx = SourceX(px - x0_), sy = SourceY(px - x0_);
@@ -348,9 +345,11 @@ class TurnedImage {
   const Silhouette* seen_;
   // Reciprocals of the slopes along a row, so that rows multiply instead of divide.
   double overA_, overB_, overLeft_, overRight_;
+  static constexpr double kSeenLimit = 1 << 20;
+  bool slopesSmall_;
   long long x0_ = 0, x1_ = 0;
   double dyA_ = 0, dyB_ = 0;
-  double dxA_[kPictureWidth + 3], dxB_[kPictureWidth + 3];
+  double dxA_[kPictureWidth + 1], dxB_[kPictureWidth + 1];
 };
 
 int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
