@@ -209,15 +209,15 @@ void StretchIndexes(long long p1, long long p2, int size, Span span, int* out) {
 //   sx = dx * a + dy * b + width / 2,   sy = dy * a - dx * b + height / 2,
 // where a and b are the cosine and the sine over the scale. The terms of dx are worked out once
 // per column, and every pixel adds them to its row's terms in the same order, so each pixel gets
-// the same doubles wherever it is evaluated, four at a time or alone.
+// the same doubles wherever it is evaluated, two at a time or alone.
 class TurnedImage {
  public:
-  // With seen, rows skip the columns whose texels are surely clear.
-  TurnedImage(const ImageView& view, double a, double b, bool mirror, std::uint32_t opaque, const Silhouette* seen)
+  // With skipClear, rows skip the columns whose texels are surely clear.
+  TurnedImage(const ImageView& view, double a, double b, bool mirror, std::uint32_t opaque, bool skipClear)
       : view_(view), a_(a), b_(b), halfW_(view.width / 2.0), halfH_(view.height / 2.0), mirror_(mirror),
-        opaque_(opaque), base_(view.Row(0)), pitch_(view.store->width), seen_(seen), overA_(Over(a)),
-        overB_(Over(b)), overLeft_(seen ? Over(a + seen->leftSlope * b) : 0),
-        overRight_(seen ? Over(-a - seen->rightSlope * b) : 0),
+        opaque_(opaque), base_(view.Row(0)), pitch_(view.store->width), skipClear_(skipClear),
+        seen_(mirror ? Mirrored(view.seen, view.width) : view.seen), overA_(Over(a)), overB_(Over(b)),
+        overLeft_(Over(a + seen_.leftSlope * b)), overRight_(Over(-a - seen_.rightSlope * b)),
         slopesSmall_(std::fabs(a) < kSeenLimit && std::fabs(b) < kSeenLimit) {}
 
   // The columns x0 <= px < x1 that rows may cover.
@@ -250,7 +250,7 @@ class TurnedImage {
       last = std::min(last, x0_ + std::max(t1, t2) + 1);
     };
     // Only columns that may show a texel with any alpha are looked at.
-    Span seen = seen_ ? SeenColumns() : Span{x0_, x1_};
+    Span seen = skipClear_ ? SeenColumns() : Span{x0_, x1_};
     if (seen.begin == seen.end) return Span{0, 0};
     narrow(SourceX(0), a_, overA_, view_.width);
     narrow(SourceY(0), -b_, -overB_, view_.height);
@@ -259,10 +259,7 @@ class TurnedImage {
     long long end = std::min(static_cast<long long>(last) + 1, seen.end);
     while (begin < end && !Inside(begin)) ++begin;
     while (end > begin && !Inside(end - 1)) --end;
-    if (begin == end) return Span{0, 0};
-    while (begin > seen.begin && Inside(begin - 1)) --begin;
-    while (end < seen.end && Inside(end)) ++end;
-    return Span{begin, end};
+    return begin < end ? Span{begin, end} : Span{0, 0};
   }
 
   // The texels for n pixels of the row from column px on, all inside the image.
@@ -297,6 +294,10 @@ class TurnedImage {
   }
 
   static double Over(double slope) { return slope != 0 ? 1 / slope : 0; }
+  // A mirrored draw shows at sx the texel whose square holds width - sx.
+  static Silhouette Mirrored(const Silhouette& s, int width) {
+    return Silhouette{s.top, s.bottom, width - s.right, -s.rightSlope, width - s.left, -s.leftSlope};
+  }
   // At column x0 + c of the current row.
   double SourceX(long long c) const { return dxA_[c] + dyB_ + halfW_; }
   double SourceY(long long c) const { return dyA_ - dxB_[c] + halfH_; }
@@ -305,7 +306,7 @@ class TurnedImage {
   // straight lines in the column; each edge of the silhouette, loosened by a margin far above the
   // rounding of either, bounds the column on one side, and the bounds are rounded outwards.
   Span SeenColumns() const {
-    const Silhouette& s = *seen_;
+    const Silhouette& s = seen_;
     double sx0 = SourceX(0), sy0 = SourceY(0);
     // Far away or huge, the margin would not cover the rounding: no columns are skipped then.
     if (!(std::fabs(sx0) < kSeenLimit && std::fabs(sy0) < kSeenLimit && slopesSmall_)) return Span{x0_, x1_};
@@ -342,7 +343,9 @@ class TurnedImage {
   std::uint32_t opaque_;
   const std::uint32_t* base_;
   int pitch_;
-  const Silhouette* seen_;
+  bool skipClear_;
+  // In the coordinates sx and sy, before a mirror turns the columns round.
+  Silhouette seen_;
   // Reciprocals of the slopes along a row, so that rows multiply instead of divide.
   double overA_, overB_, overLeft_, overRight_;
   static constexpr double kSeenLimit = 1 << 20;
@@ -474,9 +477,8 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   y1 = std::min<long long>(y1, kPictureHeight);
   if (x0 >= x1 || y0 >= y1) return 0;
   // Clear texels leave the picture as it was only when the draw takes the texels' alpha.
-  const Silhouette* seen = transparent ? &view->seen : nullptr;
-  if (seen && seen->top == seen->bottom) return 0;
-  TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0, transparent ? 0u : 0xFF000000u, seen};
+  if (transparent && view->seen.top == view->seen.bottom) return 0;
+  TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0, transparent ? 0u : 0xFF000000u, transparent != 0};
   turn.SetColumns(cx, x0, x1);
   RowFn row = PickRow(true);
   std::uint32_t samples[kPictureWidth];
