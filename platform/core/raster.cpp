@@ -212,51 +212,98 @@ void StretchIndexes(long long p1, long long p2, int size, Span span, int* out) {
 // the same doubles wherever it is evaluated, two at a time or alone.
 class TurnedImage {
  public:
-  // With skipClear, rows skip the columns whose texels are surely clear.
-  TurnedImage(const ImageView& view, double a, double b, bool mirror, std::uint32_t opaque, bool skipClear)
+  TurnedImage(const ImageView& view, double a, double b, bool mirror, std::uint32_t opaque)
       : view_(view), a_(a), b_(b), halfW_(view.width / 2.0), halfH_(view.height / 2.0), mirror_(mirror),
-        opaque_(opaque), base_(view.Row(0)), pitch_(view.store->width), skipClear_(skipClear),
-        seen_(mirror ? Mirrored(view.seen, view.width) : view.seen), overA_(Over(a)), overB_(Over(b)),
-        overLeft_(Over(a + seen_.leftSlope * b)), overRight_(Over(-a - seen_.rightSlope * b)),
-        slopesSmall_(std::fabs(a) < kSeenLimit && std::fabs(b) < kSeenLimit) {}
+        opaque_(opaque), base_(view.Row(0)), pitch_(view.store->width) {}
 
-  // The columns x0 <= px < x1 that rows may cover.
-  void SetColumns(int cx, long long x0, long long x1) {
+  // The columns x0 <= px < x1 and the rows y0 <= py < y1 the turn may cover, the rows to be set one
+  // after another from y0. With skipClear, rows skip the columns whose texels are surely clear.
+  void SetBox(int cx, int cy, long long x0, long long x1, long long y0, long long y1, bool skipClear) {
     x0_ = x0;
     x1_ = x1;
-    // And one beyond, which the last pair works out but never uses.
+    y0_ = y0;
+    cy_ = cy;
+    // And one column beyond, which the last pair works out but never uses.
     for (long long px = x0; px < x1 + 1; ++px) {
       double dx = static_cast<double>(px) + 0.5 - cx;
       dxA_[px - x0] = dx * a_;
       dxB_[px - x0] = dx * b_;
     }
+    // Along a row, sx and sy are straight lines in the column, and from row to row they move by b
+    // and a. Every side below keeps the columns c (counted from x0) where
+    // ku * sx + kv * sy + k >= -margin, and so is a straight line in the row as well.
+    double dy0 = static_cast<double>(y0) + 0.5 - cy;
+    double sx0 = dxA_[0] + dy0 * b_ + halfW_, sy0 = dy0 * a_ - dxB_[0] + halfH_;
+    // A margin of 0 stands for one column (one texel for a side along the rows).
+    auto side = [&](double ku, double kv, double k, double margin) {
+      Side e;
+      e.slope = ku * a_ - kv * b_;
+      if (margin == 0) margin = e.slope != 0 ? std::fabs(e.slope) : 1;
+      double at = ku * sx0 + kv * sy0 + k + margin, atStep = ku * b_ + kv * a_;
+      if (e.slope != 0) {
+        // The column where the side crosses row y0, and its move per row.
+        e.at = -at / e.slope;
+        e.step = -atStep / e.slope;
+      } else {
+        e.at = at;
+        e.step = atStep;
+      }
+      return e;
+    };
+    // The image, give or take a pixel: the test per pixel then settles both ends.
+    sides_[0] = side(1, 0, 0, 0);
+    sides_[1] = side(-1, 0, view_.width, 0);
+    sides_[2] = side(0, 1, 0, 0);
+    sides_[3] = side(0, -1, view_.height, 0);
+    seenSides_ = 0;
+    if (!skipClear) return;
+    // Far away or huge, a margin would not cover the rounding: nothing is skipped then. sx and sy
+    // are largest in a corner of the box.
+    double dy1 = static_cast<double>(y1 - 1) + 0.5 - cy;
+    double corners[] = {sx0, sy0, dxA_[x1 - x0 - 1] + dy0 * b_, dxA_[0] + dy1 * b_, dxA_[x1 - x0 - 1] + dy1 * b_,
+                        dy0 * a_ - dxB_[x1 - x0 - 1], dy1 * a_ - dxB_[0], dy1 * a_ - dxB_[x1 - x0 - 1], a_, b_};
+    for (double v : corners)
+      if (!(std::fabs(v) < 1 << 20)) return;
+    // The silhouette (turned round with a mirror, which shows at sx the texel whose square holds
+    // width - sx), loosened by a margin far above the rounding of sx, sy and these lines.
+    Silhouette s = view_.seen;
+    if (mirror_) s = Silhouette{s.top, s.bottom, view_.width - s.right, -s.rightSlope, view_.width - s.left, -s.leftSlope};
+    constexpr double kMargin = 1.0 / 1024;
+    sides_[4] = side(0, 1, -s.top, kMargin);
+    sides_[5] = side(0, -1, s.bottom, kMargin);
+    sides_[6] = side(1, -s.leftSlope, s.leftSlope * s.top - s.left, kMargin * (1 + std::fabs(s.leftSlope)));
+    sides_[7] = side(-1, s.rightSlope, s.right - s.rightSlope * s.top, kMargin * (1 + std::fabs(s.rightSlope)));
+    seenSides_ = 4;
   }
 
-  // The columns of the row at dy whose pixel centres fall inside the image.
-  Span SetRow(double dy) {
+  // The columns of row py whose pixel centres fall inside the image (and, when skipping, may show
+  // a texel with any alpha). Inside the image is one run of columns, as sx and sy each only rise
+  // or only fall along a row, rounding included.
+  Span SetRow(long long py) {
+    double dy = static_cast<double>(py) + 0.5 - cy_;
     dyA_ = dy * a_;
     dyB_ = dy * b_;
-    // Where the straight lines sx = 0, sx = width, sy = 0 and sy = height cross the row, give or
-    // take a pixel; the test per pixel then settles both ends. Inside the image is one run of
-    // columns, as sx and sy each only rise or only fall along a row, rounding included.
-    double first = static_cast<double>(x0_), last = static_cast<double>(x1_ - 1);
-    auto narrow = [&](double at0, double slope, double over, double limit) {
-      if (slope == 0) {
-        if (!(at0 >= -1 && at0 <= limit + 1)) last = first - 1;
-        return;
+    const double row = static_cast<double>(py - y0_);
+    double low = 0, high = static_cast<double>(x1_ - x0_ - 1);
+    auto keep = [&](const Side* sides, int count) {
+      for (const Side* e = sides; e != sides + count; ++e) {
+        double at = e->at + row * e->step;
+        if (e->slope > 0)
+          low = std::max(low, at);
+        else if (e->slope < 0)
+          high = std::min(high, at);
+        else if (at < 0)
+          high = -1;
       }
-      double t1 = -at0 * over, t2 = (limit - at0) * over;
-      first = std::max(first, x0_ + std::min(t1, t2) - 1);
-      last = std::min(last, x0_ + std::max(t1, t2) + 1);
     };
-    // Only columns that may show a texel with any alpha are looked at.
-    Span seen = skipClear_ ? SeenColumns() : Span{x0_, x1_};
-    if (seen.begin == seen.end) return Span{0, 0};
-    narrow(SourceX(0), a_, overA_, view_.width);
-    narrow(SourceY(0), -b_, -overB_, view_.height);
-    if (!(first <= last)) return Span{0, 0};
-    long long begin = std::max(static_cast<long long>(first), seen.begin);
-    long long end = std::min(static_cast<long long>(last) + 1, seen.end);
+    keep(sides_ + 4, seenSides_);
+    // Rounded outwards; both are at least 0 when kept, so the conversions round down.
+    if (!(low <= high)) return Span{0, 0};
+    long long seenBegin = x0_ + static_cast<long long>(low), seenEnd = x0_ + static_cast<long long>(high) + 1;
+    keep(sides_, 4);
+    if (!(low <= high)) return Span{0, 0};
+    long long begin = std::max(x0_ + static_cast<long long>(low), seenBegin);
+    long long end = std::min(x0_ + static_cast<long long>(high) + 1, seenEnd);
     while (begin < end && !Inside(begin)) ++begin;
     while (end > begin && !Inside(end - 1)) --end;
     return begin < end ? Span{begin, end} : Span{0, 0};
@@ -293,45 +340,15 @@ class TurnedImage {
     if (i < n) out[i] = base[static_cast<std::uint32_t>(offsets(i))] | opaque;
   }
 
-  static double Over(double slope) { return slope != 0 ? 1 / slope : 0; }
-  // A mirrored draw shows at sx the texel whose square holds width - sx.
-  static Silhouette Mirrored(const Silhouette& s, int width) {
-    return Silhouette{s.top, s.bottom, width - s.right, -s.rightSlope, width - s.left, -s.leftSlope};
-  }
+  // A bound on the columns of the rows (see SetBox): with a slope, the column at + step * row past
+  // which (up for a positive slope, down for a negative one) the side is kept; without, the side
+  // is kept in the rows where at + step * row >= 0.
+  struct Side {
+    double slope, at, step;
+  };
   // At column x0 + c of the current row.
   double SourceX(long long c) const { return dxA_[c] + dyB_ + halfW_; }
   double SourceY(long long c) const { return dyA_ - dxB_[c] + halfH_; }
-  // The columns of the current row, within x0 <= px < x1, whose pixel centres may fall on a texel
-  // with any alpha; every other column surely shows a clear one. Along the row sx and sy are
-  // straight lines in the column; each edge of the silhouette, loosened by a margin far above the
-  // rounding of either, bounds the column on one side, and the bounds are rounded outwards.
-  Span SeenColumns() const {
-    const Silhouette& s = seen_;
-    double sx0 = SourceX(0), sy0 = SourceY(0);
-    // Far away or huge, the margin would not cover the rounding: no columns are skipped then.
-    if (!(std::fabs(sx0) < kSeenLimit && std::fabs(sy0) < kSeenLimit && slopesSmall_)) return Span{x0_, x1_};
-    constexpr double kMargin = 1.0 / 1024;
-    double low = 0, high = static_cast<double>(x1_ - x0_ - 1);
-    // Keeps the columns c where at + slope * c >= -margin; over is 1 / slope.
-    auto keep = [&](double at, double slope, double over, double margin) {
-      if (slope > 0)
-        low = std::max(low, (-margin - at) * over);
-      else if (slope < 0)
-        high = std::min(high, (-margin - at) * over);
-      else if (at < -margin)
-        high = -1;
-    };
-    double fromTop = sy0 - s.top;
-    keep(fromTop, -b_, -overB_, kMargin);
-    keep(s.bottom - sy0, b_, overB_, kMargin);
-    keep(sx0 - s.left - s.leftSlope * fromTop, a_ + s.leftSlope * b_, overLeft_,
-         kMargin * (1 + std::fabs(s.leftSlope)));
-    keep(s.right + s.rightSlope * fromTop - sx0, -a_ - s.rightSlope * b_, overRight_,
-         kMargin * (1 + std::fabs(s.rightSlope)));
-    if (!(low <= high)) return Span{0, 0};
-    // Both are at least 0 here, so the conversions round down.
-    return Span{x0_ + static_cast<long long>(low), x0_ + static_cast<long long>(high) + 1};
-  }
   bool Inside(long long px) const {
     double sx = SourceX(px - x0_), sy = SourceY(px - x0_);
     return sx >= 0 && sx < view_.width && sy >= 0 && sy < view_.height;
@@ -343,14 +360,11 @@ class TurnedImage {
   std::uint32_t opaque_;
   const std::uint32_t* base_;
   int pitch_;
-  bool skipClear_;
-  // In the coordinates sx and sy, before a mirror turns the columns round.
-  Silhouette seen_;
-  // Reciprocals of the slopes along a row, so that rows multiply instead of divide.
-  double overA_, overB_, overLeft_, overRight_;
-  static constexpr double kSeenLimit = 1 << 20;
-  bool slopesSmall_;
-  long long x0_ = 0, x1_ = 0;
+  // The image's four sides, then (seenSides_ of them) the silhouette's.
+  Side sides_[8];
+  int seenSides_ = 0;
+  long long x0_ = 0, x1_ = 0, y0_ = 0;
+  int cy_ = 0;
   double dyA_ = 0, dyB_ = 0;
   double dxA_[kPictureWidth + 1], dxB_[kPictureWidth + 1];
 };
@@ -478,21 +492,21 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   if (x0 >= x1 || y0 >= y1) return 0;
   // Clear texels leave the picture as it was only when the draw takes the texels' alpha.
   if (transparent && view->seen.top == view->seen.bottom) return 0;
-  TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0, transparent ? 0u : 0xFF000000u, transparent != 0};
-  turn.SetColumns(cx, x0, x1);
+  TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0, transparent ? 0u : 0xFF000000u};
+  turn.SetBox(cx, cy, x0, x1, y0, y1, transparent != 0);
   RowFn row = PickRow(true);
-  std::uint32_t samples[kPictureWidth];
+  std::uint32_t samples[kPictureWidth + 3];  // room for clearing three past the end
   for (long long py = y0; py < y1; ++py) {
-    Span span = turn.SetRow(static_cast<double>(py) + 0.5 - cy);
+    Span span = turn.SetRow(py);
     if (span.begin == span.end) continue;
     // Whole groups of four, padded on the right (or at the picture's edge, the left) with clear
     // samples, which leave their pixels as they were.
     int n = static_cast<int>(span.end - span.begin), padded = (n + 3) & ~3;
     long long from = std::min<long long>(span.begin, kPictureWidth - padded);
     int lead = static_cast<int>(span.begin - from);
-    std::fill(samples, samples + lead, 0u);
+    samples[0] = samples[1] = samples[2] = 0;
     turn.Sample(span.begin, n, samples + lead);
-    std::fill(samples + lead + n, samples + padded, 0u);
+    samples[lead + n] = samples[lead + n + 1] = samples[lead + n + 2] = 0;
     row(PictureAt(from, py), samples, padded, 1);
   }
   return 0;
