@@ -212,9 +212,9 @@ void StretchIndexes(long long p1, long long p2, int size, Span span, int* out) {
 // the same doubles wherever it is evaluated, two at a time or alone.
 class TurnedImage {
  public:
-  TurnedImage(const ImageView& view, double a, double b, bool mirror, std::uint32_t opaque)
+  TurnedImage(const ImageView& view, double a, double b, bool mirror)
       : view_(view), a_(a), b_(b), halfW_(view.width / 2.0), halfH_(view.height / 2.0), mirror_(mirror),
-        opaque_(opaque), base_(view.Row(0)), pitch_(view.store->width) {}
+        base_(view.Row(0)), pitch_(view.store->width) {}
 
   // The columns x0 <= px < x1 and the rows y0 <= py < y1 the turn may cover, the rows to be set one
   // after another from y0. With skipClear, rows skip the columns whose texels are surely clear.
@@ -314,7 +314,6 @@ class TurnedImage {
     const int c = static_cast<int>(px - x0_);
     // Locals, as the stores to out could otherwise alias the members.
     const std::uint32_t* base = base_;
-    const std::uint32_t opaque = opaque_;
     const bool mirror = mirror_;
     // Texel offsets v * pitch + u with one multiply-add of 16-bit halves.
     static_assert(kMaxImageSide < 32768, "texel coordinates and the pitch fit 16 bits");
@@ -329,15 +328,16 @@ class TurnedImage {
       __m128d sy = _mm_add_pd(_mm_sub_pd(dyA, _mm_loadu_pd(dxB_ + c + i)), halfH);
       __m128i u = _mm_cvttpd_epi32(sx), v = _mm_cvttpd_epi32(sy);
       if (mirror) u = _mm_sub_epi32(lastColumn, u);
-      return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch)));
+      __m128i at = _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch);
+      return static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
     };
     int i = 0;
     for (; i + 2 <= n; i += 2) {
       std::uint64_t pair = offsets(i);
-      out[i] = base[static_cast<std::uint32_t>(pair)] | opaque;
-      out[i + 1] = base[pair >> 32] | opaque;
+      out[i] = base[static_cast<std::uint32_t>(pair)];
+      out[i + 1] = base[pair >> 32];
     }
-    if (i < n) out[i] = base[static_cast<std::uint32_t>(offsets(i))] | opaque;
+    if (i < n) out[i] = base[static_cast<std::uint32_t>(offsets(i))];
   }
 
   // A bound on the columns of the rows (see SetBox): with a slope, the column at + step * row past
@@ -357,7 +357,6 @@ class TurnedImage {
   const ImageView& view_;
   double a_, b_, halfW_, halfH_;
   bool mirror_;
-  std::uint32_t opaque_;
   const std::uint32_t* base_;
   int pitch_;
   // The image's four sides, then (seenSides_ of them) the silhouette's.
@@ -492,7 +491,7 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   if (x0 >= x1 || y0 >= y1) return 0;
   // Clear texels leave the picture as it was only when the draw takes the texels' alpha.
   if (transparent && view->seen.top == view->seen.bottom) return 0;
-  TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0, transparent ? 0u : 0xFF000000u};
+  TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0};
   turn.SetBox(cx, cy, x0, x1, y0, y1, transparent != 0);
   RowFn row = PickRow(true);
   std::uint32_t samples[kPictureWidth + 3];  // room for clearing three past the end
@@ -506,6 +505,8 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
     int lead = static_cast<int>(span.begin - from);
     samples[0] = samples[1] = samples[2] = 0;
     turn.Sample(span.begin, n, samples + lead);
+    if (!transparent)
+      for (int i = lead; i < lead + n; ++i) samples[i] |= 0xFF000000u;
     samples[lead + n] = samples[lead + n + 1] = samples[lead + n + 2] = 0;
     row(PictureAt(from, py), samples, padded, 1);
   }
