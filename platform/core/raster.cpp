@@ -321,8 +321,8 @@ class TurnedImage {
     const __m128i lastColumn = _mm_set1_epi32(view_.width - 1);
     const __m128d dyA = _mm_set1_pd(dyA_), dyB = _mm_set1_pd(dyB_);
     const __m128d halfW = _mm_set1_pd(halfW_), halfH = _mm_set1_pd(halfH_);
-    // Two pixels at a time, which keeps each pair's coordinates in the low lanes where the
-    // conversions leave them, and the shuffle unit free for the blend.
+    // Two pixels at a time: each pair's coordinates stay in the low lanes where the conversions
+    // leave them, with no shuffles between.
     auto offsets = [&](int i) {
       __m128d sx = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(dxA_ + c + i), dyB), halfW);
       __m128d sy = _mm_add_pd(_mm_sub_pd(dyA, _mm_loadu_pd(dxB_ + c + i)), halfH);
@@ -340,6 +340,7 @@ class TurnedImage {
     if (i < n) out[i] = base[static_cast<std::uint32_t>(offsets(i))];
   }
 
+ private:
   // A bound on the columns of the rows (see SetBox): with a slope, the column at + step * row past
   // which (up for a positive slope, down for a negative one) the side is kept; without, the side
   // is kept in the rows where at + step * row >= 0.
