@@ -20,6 +20,8 @@ void RunBossRushUnlockScene();
 // frames. The scene's function runs the same three: the entry (its map and set-up, for the scene
 // in `scene`), one frame of its loop per call until one leaves, and what follows the loop.
 void EnterStageScene();
+// The world x at which the stage being played is cleared.
+double StageGoalLine();
 SceneStep StepStageScene();
 void LeaveStageScene();
 void EnterBossScene();

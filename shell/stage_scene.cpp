@@ -112,6 +112,8 @@ void EnterStageScene() {
   ResetStage();
 }
 
+double StageGoalLine() { return Row().goalLine; }
+
 SceneStep StepStageScene() {
   RunPlayFrameBody();
   return PhaseSteps();
