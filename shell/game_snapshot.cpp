@@ -5,22 +5,21 @@
 #include <cstring>
 
 #include "platform/random.h"
-#include "rendering/camera.h"
 #include "rendering/particles.h"
 #include "rendering/stage_background.h"
-#include "shell/input.h"
-#include "shell/run_game.h"
 #include "shell/scene_frame.h"
+#include "simulation/boss_common.h"
+#include "simulation/combat.h"
 #include "simulation/effects.h"
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/items.h"
 #include "simulation/lifts.h"
 #include "simulation/player.h"
-#include "simulation/stage1_boss.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
-#include "simulation/world_update.h"
+#include "state/camera.h"
+#include "state/input.h"
+#include "state/run_values.h"
 
 // The tile codes of the map in play and the scene whose tile classes built its grid from them.
 // The codes never change during a scene, so every snapshot taken on it shares one copy.

@@ -31,8 +31,8 @@
 #include "platform/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
+#include "shell/frame_head.h"
 #include "shell/game_snapshot.h"
-#include "shell/input.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
 #include "shell/scene_frame.h"
@@ -40,7 +40,8 @@
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
-#include "simulation/stage_setup.h"
+#include "state/input.h"
+#include "state/run_values.h"
 #include "tools/replay/replay_file.h"
 
 namespace {
