@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -38,6 +37,7 @@
 #include "shell/scene_frame.h"
 #include "shell/scenes.h"
 #include "simulation/enemies.h"
+#include "simulation/lifts.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
 #include "state/input.h"
@@ -123,53 +123,131 @@ Part PartOf(int stageScene) {
   }
 }
 
-// Tiles from each tile of the stage to the goal line, through every tile that is not solid: a
-// guide around walls, blind to gravity.
-struct DistanceField {
-  int columns = 0, rows = 0;
-  std::vector<int> tiles;
-
+// The way to the goal line over the places she can stand, in tiles: walks, jumps (with the air jump) of up to
+// kJumpRows rows up and kJumpColumns columns across, drops, and rides on the lifts' paths. Jumps
+// are checked along a path up to the top of the jump, across, and down, for a body two tiles tall.
+// A guide for the search, not a proof: the search finds whether she really gets there.
+class WayToGoal {
+ public:
   void Build(double goalLine) {
-    columns = mapColumns;
-    rows = mapRows;
-    tiles.assign(static_cast<std::size_t>(columns) * rows, -1);
-    std::deque<int> open;
-    auto open_ = [&](int c, int r) {
-      return GridCell(std::int64_t{c} * kTileSize + kTileSize / 2, std::int64_t{r} * kTileSize + kTileSize / 2) !=
-             CellKind::Solid;
-    };
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c)
-        if (c * kTileSize >= goalLine && open_(c, r)) {
-          tiles[r * columns + c] = 0;
-          open.push_back(r * columns + c);
-        }
-    while (!open.empty()) {
-      const int t = open.front();
-      open.pop_front();
-      const int c = t % columns, r = t / columns;
-      const int next[4][2] = {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}};
-      for (auto [nc, nr] : next) {
-        if (nc < 0 || nr < 0 || nc >= columns || nr >= rows) continue;
-        int& d = tiles[nr * columns + nc];
-        if (d != -1 || !open_(nc, nr)) continue;
-        d = tiles[t] + 1;
-        open.push_back(nr * columns + nc);
+    columns_ = mapColumns;
+    rows_ = mapRows;
+    const std::size_t tiles = static_cast<std::size_t>(columns_) * rows_;
+    solid_.assign(tiles, 0);
+    floor_.assign(tiles, 0);
+    for (int r = 0; r < rows_; ++r)
+      for (int c = 0; c < columns_; ++c) {
+        const CellKind top = GridCell(std::int64_t{c} * kTileSize + kTileSize / 2, std::int64_t{r} * kTileSize);
+        const CellKind body =
+            GridCell(std::int64_t{c} * kTileSize + kTileSize / 2, std::int64_t{r} * kTileSize + kTileSize / 2);
+        solid_[Index(c, r)] = body == CellKind::Solid;
+        floor_[Index(c, r)] = body == CellKind::Solid || top == CellKind::Platform;
       }
+    std::vector<char> stand(tiles, 0);
+    for (int r = 1; r + 1 < rows_; ++r)
+      for (int c = 0; c < columns_; ++c) stand[Index(c, r)] = Clear(c, r) && floor_[Index(c, r + 1)];
+    // Every height a lift's surface passes is a place to stand, and the lift links them.
+    std::vector<char> onLift(tiles, 0);
+    const int lifts = std::clamp<std::int32_t>(liftCount, 0, kLiftSlots);
+    for (int i = 0; i < lifts; ++i) {
+      const LiftRecord& lift = world::lifts[i];
+      const int bottom = lift.timer < 140 ? lift.y : lift.y + 100;
+      for (int r = (bottom - 100 - 1) / kTileSize; r <= (bottom - 1) / kTileSize; ++r)
+        for (int c = lift.x / kTileSize; c <= (lift.x + lift.width - 1) / kTileSize; ++c)
+          if (Inside(c, r) && Clear(c, r)) stand[Index(c, r)] = onLift[Index(c, r)] = 1;
+    }
+
+    stand_ = stand;
+    distance_.assign(tiles, kFar);
+    using Item = std::pair<int, int>;  // distance, tile
+    std::vector<Item> heap;
+    auto push = [&](int t, int d) {
+      if (d >= distance_[t]) return;
+      distance_[t] = d;
+      heap.push_back({-d, t});
+      std::push_heap(heap.begin(), heap.end());
+    };
+    for (int r = 0; r < rows_; ++r)
+      for (int c = 0; c < columns_; ++c)
+        if (stand[Index(c, r)] && c * kTileSize >= goalLine) push(Index(c, r), 0);
+    // Backwards from the goal: a move from (c, r) to (nc, nr) gives (c, r) the distance of (nc, nr).
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end());
+      const auto [negative, t] = heap.back();
+      heap.pop_back();
+      if (-negative != distance_[t]) continue;
+      const int tc = t % columns_, tr = t / columns_;
+      for (int r = tr - kFallRows; r <= tr + kJumpRows; ++r)
+        for (int c = tc - kJumpColumns; c <= tc + kJumpColumns; ++c) {
+          if (!Inside(c, r) || !stand[Index(c, r)]) continue;
+          const bool ride = onLift[Index(c, r)] && onLift[t] && c == tc;
+          if (!ride && !Reaches(c, r, tc, tr)) continue;
+          push(Index(c, r), -negative + std::abs(c - tc) + std::abs(r - tr));
+        }
     }
   }
 
-  // In pixels, with her place inside the tile, so a step to the right within one still counts.
-  double At(double x, double y) const {
+  void Dump(int c0, int c1, int r0, int r1) const {
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        const int d = distance_[Index(c, r)];
+        std::putchar(solid_[Index(c, r)] ? '#' : d < kFar ? static_cast<char>('0' + d % 10) : stand_[Index(c, r)] ? 's' : floor_[Index(c, r)] ? '=' : '.');
+      }
+      std::putchar('\n');
+    }
+  }
+  int Reachable() const { return static_cast<int>(std::count_if(distance_.begin(), distance_.end(), [](int d) { return d < kFar; })); }
+
+  // In pixels from where she stands, or in the air from the nearest place to stand around and
+  // below her, with the way across: over a pit she is as near as the place she will land on, and
+  // a jump costs nothing until it lands.
+  double At(double x, double feetY) const {
     const int c = static_cast<int>(std::floor(x / kTileSize));
-    const int r = static_cast<int>(std::floor(y / kTileSize));
-    if (c < 0 || r < 0 || c >= columns || r >= rows) return 1e7;
-    int best = -1;
-    for (int dr = 0; dr >= -2 && best == -1; --dr)
-      if (r + dr >= 0) best = tiles[(r + dr) * columns + c];
-    if (best == -1) return 1e7;
+    const int r = static_cast<int>(std::floor(feetY / kTileSize));
+    int best = kFar;
+    for (int nr = r - 1; nr <= r + kLandingRows; ++nr)
+      for (int nc = c - kLandingColumns; nc <= c + kLandingColumns; ++nc)
+        if (Inside(nc, nr) && distance_[Index(nc, nr)] < kFar)
+          best = std::min(best, distance_[Index(nc, nr)] + std::abs(nc - c));
+    if (best == kFar) return 1e7;
     return best * kTileSize - (x - c * kTileSize);
   }
+
+ private:
+  static constexpr int kFar = 1 << 29;
+  static constexpr int kJumpRows = 7;
+  static constexpr int kJumpColumns = 11;
+  static constexpr int kFallRows = 40;
+  static constexpr int kLandingRows = 8;
+  static constexpr int kLandingColumns = 3;
+
+  int Index(int c, int r) const { return r * columns_ + c; }
+  bool Inside(int c, int r) const { return c >= 0 && r >= 0 && c < columns_ && r < rows_; }
+  // Room for her body with its feet in row r.
+  bool Clear(int c, int r) const {
+    return Inside(c, r) && !solid_[Index(c, r)] && (r == 0 || !solid_[Index(c, r - 1)]);
+  }
+  bool ClearColumn(int c, int from, int to) const {
+    for (int r = std::min(from, to); r <= std::max(from, to); ++r)
+      if (!Clear(c, r)) return false;
+    return true;
+  }
+  bool ClearRow(int r, int from, int to) const {
+    for (int c = std::min(from, to); c <= std::max(from, to); ++c)
+      if (!Clear(c, r)) return false;
+    return true;
+  }
+  // From standing at (c, r) to standing at (nc, nr): up to some height she can jump to, across, down.
+  bool Reaches(int c, int r, int nc, int nr) const {
+    if (r - nr > kJumpRows) return false;
+    for (int top = std::min(r, nr); top >= r - kJumpRows; --top)
+      if (ClearColumn(c, r, top) && ClearRow(top, c, nc) && ClearColumn(nc, top, nr)) return true;
+    return false;
+  }
+
+  int columns_ = 0, rows_ = 0;
+  std::vector<char> solid_, floor_, stand_;
+  std::vector<int> distance_;
 };
 
 struct Outcome {
@@ -254,7 +332,7 @@ std::uint64_t StateHash() {
   return Fnv(h, &random, sizeof random);
 }
 
-DistanceField field;
+WayToGoal field;
 
 std::uint64_t Place() {
   const std::int64_t values[] = {static_cast<std::int64_t>(std::floor(player.x / kTileSize)),
@@ -312,6 +390,9 @@ void PrintProgress(const Part& part, int partStart, const Node& best) {
 // The beam search of one part from the state in play; the keys found, or none when the beam died.
 std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
   field.Build(StageGoalLine());
+  std::printf("stage %d: %d places lead to the goal; from her place %.0f px\n", part.stage, field.Reachable(),
+              field.At(player.x + player.width / 2, player.y + player.height - 1));
+  if (std::getenv("DUMP")) { field.Dump(0, mapColumns - 1, 0, mapRows - 1); std::fflush(stdout); _exit(0); }
   std::vector<Node> beam{{CaptureGame(), nullptr, startFrame, 0}};
   const std::size_t actionCount = kActions.size();
   double lastPrint = -1;
@@ -387,6 +468,13 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
     munmap(outcomes, sizeof(Outcome) * tasks);
     beam = std::move(next);
     if (beam.empty()) break;
+    if (std::getenv("TRACE")) {
+      for (const Node& n : beam) {
+        RestoreGame(n.snapshot);
+        std::printf("  %d x%.1f y%.1f air%d hp%d score %.1f\n", n.frame, player.x, player.y, player.airborne, player.hp, n.score);
+      }
+      std::printf("--\n");
+    }
     if (Seconds() - lastPrint >= 5) {
       lastPrint = Seconds();
       RestoreGame(beam.front().snapshot);
