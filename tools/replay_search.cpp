@@ -57,6 +57,8 @@ constexpr int kPartFrameLimit = 20000;
 constexpr int kWidenings = 3;
 // A life is worth this many pixels of the way: the bosses are fought with what the stage left.
 constexpr double kLifeWorth = 1000;
+// In a fight, a life is worth this many of the boss's hit points (a hit takes 10 to 15).
+constexpr double kBossLifeWorth = 400;
 // At most this many states of the beam share her tile and life, so it does not all walk one way.
 constexpr int kPerPlace = 2;
 
@@ -205,7 +207,7 @@ class WayToGoal {
     const int c = static_cast<int>(std::floor(x / kTileSize));
     const int r = static_cast<int>(std::floor(feetY / kTileSize));
     int best = kFar;
-    for (int nr = r - 1; nr <= r + kLandingRows; ++nr)
+    for (int nr = r - 1; nr < rows_; ++nr)
       for (int nc = c - kLandingColumns; nc <= c + kLandingColumns; ++nc)
         if (Inside(nc, nr) && distance_[Index(nc, nr)] < kFar)
           best = std::min(best, distance_[Index(nc, nr)] + std::abs(nc - c));
@@ -218,7 +220,6 @@ class WayToGoal {
   static constexpr int kJumpRows = 7;
   static constexpr int kJumpColumns = 11;
   static constexpr int kFallRows = 40;
-  static constexpr int kLandingRows = 8;
   static constexpr int kLandingColumns = 3;
 
   int Index(int c, int r) const { return r * columns_ + c; }
@@ -346,7 +347,9 @@ double Score() {
     const EnemyRecord& boss = world::enemies[0];
     const double taken = boss.hpMax - std::max(boss.hp, 0);
     const double defeated = PhaseIs(StagePhase::BossDefeated) || PhaseIs(StagePhase::Cleared) ? 1e6 : 0;
-    return 1e7 + defeated + taken * 10 + player.hp * 60;
+    // Near the boss, so the search finds where hits land; a hit counts far more than a step.
+    const double apart = std::abs(boss.x + boss.width / 2.0 - (player.x + player.width / 2));
+    return 1e7 + defeated + taken * 10 + player.hp * kBossLifeWorth - std::min(apart, 200.0) * 0.1;
   }
   return -field.At(player.x + player.width / 2, player.y + player.height - 1) + player.hp * kLifeWorth;
 }
