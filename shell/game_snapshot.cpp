@@ -145,13 +145,13 @@ void LoadMap(const LoadedMap& map) {
   scene = sceneNow;
 }
 
+// Each lift's column span over every row it can reach.
 template <class Visit>
-void ForEachLiftCell(Visit visit) {
+void ForEachLiftBand(Visit visit) {
   const int count = std::clamp<std::int32_t>(liftCount, 0, kLiftSlots);
   for (int i = 0; i < count; ++i) {
     const LiftRecord& lift = world::lifts[i];
-    for (std::int64_t y = std::int64_t{lift.y} - kLiftReach; y <= std::int64_t{lift.y} + kLiftReach; ++y)
-      for (std::int64_t x = lift.x; x < std::int64_t{lift.x} + lift.width; ++x) visit(x, y);
+    visit(std::int64_t{lift.x}, std::int64_t{lift.y} - kLiftReach, std::max(lift.width, 0), 2 * kLiftReach + 1);
   }
 }
 
@@ -174,8 +174,10 @@ GameSnapshot CaptureGame() {
     out += part.size;
   }
   snapshot.map = MapOfPlay();
-  ForEachLiftCell([&](std::int64_t x, std::int64_t y) {
-    snapshot.liftCells.push_back(static_cast<unsigned char>(GridCell(x, y)));
+  ForEachLiftBand([&](std::int64_t x, std::int64_t y, int width, int height) {
+    const std::size_t at = snapshot.liftCells.size();
+    snapshot.liftCells.resize(at + static_cast<std::size_t>(width) * height);
+    CopyGridRect(x, y, width, height, snapshot.liftCells.data() + at);
   });
   return snapshot;
 }
@@ -193,9 +195,10 @@ void RestoreGame(const GameSnapshot& snapshot) {
     in += part.size;
   }
   if (reload) LoadMap(*snapshot.map);
-  std::size_t k = 0;
-  ForEachLiftCell([&](std::int64_t x, std::int64_t y) {
-    SetGridCell(x, y, static_cast<CellKind>(snapshot.liftCells[k++]));
+  std::size_t at = 0;
+  ForEachLiftBand([&](std::int64_t x, std::int64_t y, int width, int height) {
+    PasteGridRect(x, y, width, height, snapshot.liftCells.data() + at);
+    at += static_cast<std::size_t>(width) * height;
   });
 }
 

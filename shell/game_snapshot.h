@@ -7,12 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "simulation/stage_map.h"
+
 struct LoadedMap;
 
 struct GameSnapshot {
   std::vector<unsigned char> values;
   // The cells of every lift's column span over the rows it can reach, lift by lift.
-  std::vector<unsigned char> liftCells;
+  std::vector<CellKind> liftCells;
   // The map the scene loaded, shared by every snapshot taken on it.
   std::shared_ptr<const LoadedMap> map;
 };

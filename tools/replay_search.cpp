@@ -125,9 +125,10 @@ Part PartOf(int stageScene) {
   }
 }
 
-// The way to the goal line over the places she can stand, in tiles: walks, jumps (with the air jump) of up to
-// kJumpRows rows up and kJumpColumns columns across, drops, and rides on the lifts' paths. Jumps
-// are checked along a path up to the top of the jump, across, and down, for a body two tiles tall.
+// The way to the goal line over the places she can stand, in tiles: walks, jumps (with the air
+// jump) of up to kJumpRows rows up and kJumpColumns columns across, drops, and rides on the lifts'
+// paths. Jumps are checked along a path up to the top of the jump, across, and down, for a body
+// two tiles tall.
 // A guide for the search, not a proof: the search finds whether she really gets there.
 class WayToGoal {
  public:
@@ -159,7 +160,6 @@ class WayToGoal {
           if (Inside(c, r) && Clear(c, r)) stand[Index(c, r)] = onLift[Index(c, r)] = 1;
     }
 
-    stand_ = stand;
     distance_.assign(tiles, kFar);
     using Item = std::pair<int, int>;  // distance, tile
     std::vector<Item> heap;
@@ -189,16 +189,9 @@ class WayToGoal {
     }
   }
 
-  void Dump(int c0, int c1, int r0, int r1) const {
-    for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        const int d = distance_[Index(c, r)];
-        std::putchar(solid_[Index(c, r)] ? '#' : d < kFar ? static_cast<char>('0' + d % 10) : stand_[Index(c, r)] ? 's' : floor_[Index(c, r)] ? '=' : '.');
-      }
-      std::putchar('\n');
-    }
+  int Reachable() const {
+    return static_cast<int>(std::count_if(distance_.begin(), distance_.end(), [](int d) { return d < kFar; }));
   }
-  int Reachable() const { return static_cast<int>(std::count_if(distance_.begin(), distance_.end(), [](int d) { return d < kFar; })); }
 
   // In pixels from where she stands, or in the air from the nearest place to stand around and
   // below her, with the way across: over a pit she is as near as the place she will land on, and
@@ -220,7 +213,7 @@ class WayToGoal {
   static constexpr int kJumpRows = 7;
   static constexpr int kJumpColumns = 11;
   static constexpr int kFallRows = 40;
-  static constexpr int kLandingColumns = 3;
+  static constexpr int kLandingColumns = 7;
 
   int Index(int c, int r) const { return r * columns_ + c; }
   bool Inside(int c, int r) const { return c >= 0 && r >= 0 && c < columns_ && r < rows_; }
@@ -247,7 +240,7 @@ class WayToGoal {
   }
 
   int columns_ = 0, rows_ = 0;
-  std::vector<char> solid_, floor_, stand_;
+  std::vector<char> solid_, floor_;
   std::vector<int> distance_;
 };
 
@@ -395,7 +388,6 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
   field.Build(StageGoalLine());
   std::printf("stage %d: %d places lead to the goal; from her place %.0f px\n", part.stage, field.Reachable(),
               field.At(player.x + player.width / 2, player.y + player.height - 1));
-  if (std::getenv("DUMP")) { field.Dump(0, mapColumns - 1, 0, mapRows - 1); std::fflush(stdout); _exit(0); }
   std::vector<Node> beam{{CaptureGame(), nullptr, startFrame, 0}};
   const std::size_t actionCount = kActions.size();
   double lastPrint = -1;
@@ -471,13 +463,6 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
     munmap(outcomes, sizeof(Outcome) * tasks);
     beam = std::move(next);
     if (beam.empty()) break;
-    if (std::getenv("TRACE")) {
-      for (const Node& n : beam) {
-        RestoreGame(n.snapshot);
-        std::printf("  %d x%.1f y%.1f air%d hp%d score %.1f\n", n.frame, player.x, player.y, player.airborne, player.hp, n.score);
-      }
-      std::printf("--\n");
-    }
     if (Seconds() - lastPrint >= 5) {
       lastPrint = Seconds();
       RestoreGame(beam.front().snapshot);
