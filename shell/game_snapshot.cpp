@@ -155,12 +155,13 @@ void ForEachLiftBand(Visit visit) {
   }
 }
 
-std::uint64_t Fnv(std::uint64_t hash, const unsigned char* bytes, std::size_t size) {
+}  // namespace
+
+std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t hash) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
   return hash;
 }
-
-}  // namespace
 
 GameSnapshot CaptureGame() {
   GameSnapshot snapshot;
@@ -207,14 +208,13 @@ std::vector<StateDigest> DigestGame() {
   std::vector<std::max_align_t> copy;
   for (const Part& part : Parts()) {
     if (digests.empty() || std::strcmp(digests.back().part, part.group) != 0)
-      digests.push_back({part.group, 0xCBF29CE484222325ull});
+      digests.push_back({part.group, kHashStart});
     copy.resize(part.size / sizeof(std::max_align_t) + 1);
     std::memcpy(copy.data(), part.at, part.size);
     part.clearPadding(copy.data());
-    digests.back().hash = Fnv(digests.back().hash, reinterpret_cast<const unsigned char*>(copy.data()), part.size);
+    digests.back().hash = HashBytes(copy.data(), part.size, digests.back().hash);
   }
   const RandomState random = SaveRandomState();
-  digests.push_back({"random", Fnv(0xCBF29CE484222325ull, reinterpret_cast<const unsigned char*>(&random),
-                                   sizeof random)});
+  digests.push_back({"random", HashBytes(&random, sizeof random)});
   return digests;
 }

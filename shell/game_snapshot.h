@@ -3,6 +3,7 @@
 // frame, with the collision grid rows the lifts rewrite. Cheap enough for a search that visits
 // hundreds of thousands of states; the digests let a replay name the first part that went astray.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,3 +30,7 @@ struct StateDigest {
 };
 // One hash per part of the saved state, in a fixed order; padding inside records does not count.
 std::vector<StateDigest> DigestGame();
+
+// The 64-bit FNV-1a hash the digests use, going on from hash.
+inline constexpr std::uint64_t kHashStart = 0xCBF29CE484222325ull;
+std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t hash = kHashStart);

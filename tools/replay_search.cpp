@@ -10,6 +10,12 @@
 // snapshots; the keys found are then played by RunGame itself, which checks them against the
 // search's states. An existing file is played first, so a stopped search goes on from the
 // last part it finished. The menus and the end screens are passed by pressing attack.
+//
+// Searching from states RunGame reached keeps clear of two traps of setting a scene up by hand:
+// the asset load ends with a stage set-up that draws a random number when the scene is already a
+// stage, and key numbers count presented frames, of which the loading picture is one while the
+// frame a scene leaves on is not. The segments here count keys the same way: a frame that leaves
+// its scene reads the keys the next scene's first frame reads again.
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -295,35 +301,28 @@ double Seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
 }
 
-std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001B3ull;
-  return h;
-}
-
 std::uint64_t CombinedDigest() {
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  for (const replay::PartDigest& d : replay::DigestNow()) h = Fnv(h, &d.hash, sizeof d.hash);
+  std::uint64_t h = kHashStart;
+  for (const replay::PartDigest& d : replay::DigestNow()) h = HashBytes(&d.hash, sizeof d.hash, h);
   return h;
 }
 
 // What tells two states apart for the search: where she is and how, the enemies, the held keys,
 // the scene's counters and what the generator will draw next.
 std::uint64_t StateHash() {
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  h = Fnv(h, &player.x, sizeof player.x);
-  h = Fnv(h, &player.y, sizeof player.y);
-  h = Fnv(h, &player.vy, sizeof player.vy);
-  h = Fnv(h, &player.moveDir, offsetof(PlayerState, knifeCount) - offsetof(PlayerState, moveDir));
+  std::uint64_t h = HashBytes(&player.x, sizeof player.x);
+  h = HashBytes(&player.y, sizeof player.y, h);
+  h = HashBytes(&player.vy, sizeof player.vy, h);
+  h = HashBytes(&player.moveDir, offsetof(PlayerState, knifeCount) - offsetof(PlayerState, moveDir), h);
   for (const EnemyRecord& e : world::enemies) {
-    h = Fnv(h, &e.x, offsetof(EnemyRecord, kind));  // the doubles
-    h = Fnv(h, &e.kind, offsetof(EnemyRecord, animTimer) + sizeof e.animTimer - offsetof(EnemyRecord, kind));
+    h = HashBytes(&e.x, offsetof(EnemyRecord, kind), h);  // the doubles
+    h = HashBytes(&e.kind, offsetof(EnemyRecord, animTimer) + sizeof e.animTimer - offsetof(EnemyRecord, kind), h);
   }
-  h = Fnv(h, &input, sizeof input);
-  h = Fnv(h, &playScene, sizeof playScene);
-  h = Fnv(h, &stagePhase, sizeof stagePhase);
+  h = HashBytes(&input, sizeof input, h);
+  h = HashBytes(&playScene, sizeof playScene, h);
+  h = HashBytes(&stagePhase, sizeof stagePhase, h);
   const RandomState random = SaveRandomState();
-  return Fnv(h, &random, sizeof random);
+  return HashBytes(&random, sizeof random, h);
 }
 
 WayToGoal field;
@@ -332,7 +331,7 @@ std::uint64_t Place() {
   const std::int64_t values[] = {static_cast<std::int64_t>(std::floor(player.x / kTileSize)),
                                  static_cast<std::int64_t>(std::floor(player.y / kTileSize)), player.hp,
                                  world::enemies[0].hp, playScene.entered};
-  return Fnv(0xCBF29CE484222325ull, values, sizeof values);
+  return HashBytes(values, sizeof values);
 }
 
 double Score() {
