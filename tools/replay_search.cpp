@@ -63,17 +63,21 @@ constexpr int kPartFrameLimit = 20000;
 constexpr int kWidenings = 3;
 // A life is worth this many pixels of the way: the bosses are fought with what the stage left.
 constexpr double kLifeWorth = 1000;
+// A pixel of height against a pixel of the way.
+constexpr double kHeightWorth = 0.05;
 // In a fight, a life is worth this many of the boss's hit points (a hit takes 10 to 15).
 constexpr double kBossLifeWorth = 400;
 // At most this many states of the beam share her tile and life, so it does not all walk one way.
 constexpr int kPerPlace = 2;
 
 // Held keys for a segment: a direction held throughout, buttons held throughout, buttons tapped
-// on its first two frames, and buttons tapped on frames 3 and 4 (an attack in the air after the jump).
+// on its first two frames, buttons tapped on frames 3 and 4 (an attack in the air after the jump),
+// and buttons let go on the first frame and held from the second (the air jump, held high).
 struct Action {
   Keys held;
   Keys tapped;
   Keys late;
+  Keys again = 0;
 };
 
 std::vector<Action> MakeActions() {
@@ -86,6 +90,7 @@ std::vector<Action> MakeActions() {
   std::vector<Action> actions;
   for (Keys d : directions)
     for (const Action& b : buttons) actions.push_back({static_cast<Keys>(d | b.held), b.tapped, b.late});
+  for (Keys d : directions) actions.push_back({d, 0, 0, kJump});
   actions.push_back({0, kTimeStop, 0});
   actions.push_back({kRight, kTimeStop, 0});
   return actions;
@@ -94,7 +99,7 @@ std::vector<Action> MakeActions() {
 const std::vector<Action> kActions = MakeActions();
 
 Keys KeysAt(const Action& a, int f) {
-  return static_cast<Keys>(a.held | (f < 2 ? a.tapped : 0) | (f >= 3 && f < 5 ? a.late : 0));
+  return static_cast<Keys>(a.held | (f < 2 ? a.tapped : 0) | (f >= 3 && f < 5 ? a.late : 0) | (f >= 1 ? a.again : 0));
 }
 
 bool IsBoss(int s) {
@@ -343,7 +348,9 @@ double Score() {
     const double apart = std::abs(boss.x + boss.width / 2.0 - (player.x + player.width / 2));
     return 1e7 + defeated + taken * 10 + player.hp * kBossLifeWorth - std::min(apart, 200.0) * 0.1;
   }
-  return -field.At(player.x + player.width / 2, player.y + player.height - 1) + player.hp * kLifeWorth;
+  // Higher counts a little, so climbs and double jumps are not lost among states that stand.
+  return -field.At(player.x + player.width / 2, player.y + player.height - 1) + player.hp * kLifeWorth -
+         player.y * kHeightWorth;
 }
 
 // One segment from the state in play, exactly as RunGame would run it: the scene's step each
