@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "shell/assets.h"
+#include "shell/game_snapshot.h"
 #include "shell/scene_frame.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
@@ -116,5 +117,27 @@ void BM_PlayFrame(benchmark::State& state) {
 BENCHMARK(BM_PlayFrame)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// Saving and restoring the whole game between two frames, as a search does for every state it
+// tries, after 300 frames of walking into the stage (its lifts moving).
+void BM_Snapshot(benchmark::State& state) {
+  if (!Kit().loaded()) {
+    state.SkipWithError("the bundled data set has not been generated");
+    return;
+  }
+  const StageEntry& s = kStages[state.range(0)];
+  const bool restore = state.range(1) != 0;
+  EnterStage(s, true);
+  for (int i = 0; i < 300; ++i) WholeFrame();
+  const GameSnapshot saved = CaptureGame();
+  for (auto _ : state) {
+    if (restore)
+      RestoreGame(saved);
+    else
+      benchmark::DoNotOptimize(CaptureGame());
+  }
+  state.SetLabel(std::string("stage ") + std::to_string(state.range(0) + 1) + (restore ? ", restore" : ", capture"));
+}
+BENCHMARK(BM_Snapshot)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -46,142 +46,155 @@ SceneId AfterFinalClear() {
   return stagesUnlocked >= 4 ? SceneId::Title : SceneId::BossRushUnlocked;
 }
 
-class BossScene {
- public:
-  explicit BossScene(const BossRow& row)
-      : row_(row),
-        final_(row.self == SceneId::FinalBoss),
-        rush_(BossRush()),
-        track_(musicTracks[final_ ? kFinalTrack : rush_ ? kBossRushTrack : kBossTrack]) {}
-
-  void Run() {
-    mapRows = kArenaRows;
-    mapColumns = kArenaColumns;
-    LoadStageCsv();
-    ResetStage();
-    RunPlayFrameLoop([this] { return PhaseSteps(); });
-    StopMusicOnLeaving();
+const BossRow& Row() {
+  switch (static_cast<SceneId>(playScene.entered)) {
+    case SceneId::Stage2Boss: return kBoss2;
+    case SceneId::Stage3Boss: return kBoss3;
+    case SceneId::FinalBoss: return kFinal;
+    default: return kBoss1;
   }
+}
 
- private:
-  SceneStep PhaseSteps() {
-    if (PhaseIs(StagePhase::Intro)) IntroStep();
-    if (PhaseIs(StagePhase::BossEntrance)) EntranceStep();
-    if (PhaseIs(StagePhase::Playing) && PlayingStep() == SceneStep::Leave) return SceneStep::Leave;
-    if (PhaseIs(StagePhase::Dying) && DyingStep() == SceneStep::Leave) return SceneStep::Leave;
-    if (final_) {
-      if (PhaseIs(StagePhase::Cleared) && FinalClearStep() == SceneStep::Leave) return SceneStep::Leave;
-    } else if (PhaseIs(StagePhase::BossDefeated) && DefeatedStep() == SceneStep::Leave) {
+bool Final() { return Row().self == SceneId::FinalBoss; }
+bool Rush() { return playScene.bossRush == 1; }
+int Track() { return musicTracks[Final() ? kFinalTrack : Rush() ? kBossRushTrack : kBossTrack]; }
+SceneCounters& Counters() { return playScene.counters; }
+
+void IntroStep() {
+  SceneCounters& c = Counters();
+  DrawCover(FadeValue(255 - c.i / 45.0 * 255));
+  if (++c.i <= kIntroEnd) return;
+  // The first fight of a rush starts the rush's music; the later ones let it play on.
+  const bool startsMusic = !Final() && (!Rush() || Row().self == SceneId::Stage1Boss);
+  if (startsMusic) PlaySound(Track(), 3, 1);
+  SetPhase(StagePhase::BossEntrance);
+  c.i = 0;
+}
+
+// She stands (input is not read) while the boss makes its entrance.
+void EntranceStep() {
+  SceneCounters& c = Counters();
+  if (++c.i <= kEntranceEnd) return;
+  if (Final()) PlaySound(Track(), 3, 1);
+  SetPhase(StagePhase::Playing);
+  c.i = 0;
+}
+
+SceneStep PlayingStep() {
+  // Only frames of play count: not the intro, the entrance, the defeat, the pause or a hit stop.
+  if (BossRush()) ++bossRushFrames;
+  if (PausePressed()) {
+    RunPauseMenu();
+    if (SceneIs(SceneId::Title)) return SceneStep::Leave;
+    if (SceneIs(SceneId::Restart)) {
+      StopSound(Track());
+      checkpoint = 0;
+      SetScene(Rush() ? SceneId::Stage1Boss : SceneId::Stage1);
       return SceneStep::Leave;
     }
-    return SceneStep::Stay;
   }
+  CheckPit(kPitLine, Counters());
+  // A hit larger than what was left counts like one that ends exactly at 0.
+  if (world::enemies[0].hp <= 0) SetPhase(Final() ? StagePhase::Cleared : StagePhase::BossDefeated);
+  return SceneStep::Stay;
+}
 
-  void IntroStep() {
-    DrawCover(FadeValue(255 - c_.i / 45.0 * 255));
-    if (++c_.i <= kIntroEnd) return;
-    // The first fight of a rush starts the rush's music; the later ones let it play on.
-    const bool startsMusic = !final_ && (!rush_ || row_.self == SceneId::Stage1Boss);
-    if (startsMusic) PlaySound(track_, 3, 1);
-    SetPhase(StagePhase::BossEntrance);
-    c_.i = 0;
+SceneStep DyingStep() {
+  if (!DeathFadeStep(Counters(), Track())) return SceneStep::Stay;
+  // The first death ends a rush; a normal run fights again with full life.
+  if (Rush()) SetScene(SceneId::Title);
+  return SceneStep::Leave;
+}
+
+// She may walk about the arena while the banner shows; a rush goes on without banner or fade.
+SceneStep DefeatedStep() {
+  SceneCounters& c = Counters();
+  const int i = c.i;
+  if (i > 240) {
+    DrawCover(FadeValue((i - 240) / 60.0 * 255));
+    if (!Rush()) SetSoundVolume(FadeValue(255 - (i - 240) / 120.0 * 255), Track());
   }
-
-  // She stands (input is not read) while the boss makes its entrance.
-  void EntranceStep() {
-    if (++c_.i <= kEntranceEnd) return;
-    if (final_) PlaySound(track_, 3, 1);
-    SetPhase(StagePhase::Playing);
-    c_.i = 0;
+  if (!Rush() && i > 60) {
+    const double alpha = i < 240 ? (i - 60) / 60.0 * 255 : (300 - i) / 60.0 * 255;
+    DrawBanner("STAGE CLEAR", FadeValue(alpha));
   }
-
-  SceneStep PlayingStep() {
-    // Only frames of play count: not the intro, the entrance, the defeat, the pause or a hit stop.
-    if (BossRush()) ++bossRushFrames;
-    if (PausePressed()) {
-      RunPauseMenu();
-      if (SceneIs(SceneId::Title)) return SceneStep::Leave;
-      if (SceneIs(SceneId::Restart)) {
-        StopSound(track_);
-        checkpoint = 0;
-        SetScene(rush_ ? SceneId::Stage1Boss : SceneId::Stage1);
-        return SceneStep::Leave;
-      }
-    }
-    CheckPit(kPitLine, c_);
-    // A hit larger than what was left counts like one that ends exactly at 0.
-    if (world::enemies[0].hp <= 0) SetPhase(final_ ? StagePhase::Cleared : StagePhase::BossDefeated);
-    return SceneStep::Stay;
+  if (++c.i <= kDefeatEnd) return SceneStep::Stay;
+  input.right = 0;
+  input.left = 0;
+  if (!Rush()) {
+    StopSound(Track());
+    SetSoundVolume(255, Track());
   }
+  SetPhase(StagePhase::Intro);
+  checkpoint = 0;
+  SetScene(Rush() ? Row().rushNext : Row().next);
+  return SceneStep::Leave;
+}
 
-  SceneStep DyingStep() {
-    if (!DeathFadeStep(c_, track_)) return SceneStep::Stay;
-    // The first death ends a rush; a normal run fights again with full life.
-    if (rush_) SetScene(SceneId::Title);
-    return SceneStep::Leave;
-  }
-
-  // She may walk about the arena while the banner shows; a rush goes on without banner or fade.
-  SceneStep DefeatedStep() {
-    const int i = c_.i;
-    if (i > 240) {
-      DrawCover(FadeValue((i - 240) / 60.0 * 255));
-      if (!rush_) SetSoundVolume(FadeValue(255 - (i - 240) / 120.0 * 255), track_);
-    }
-    if (!rush_ && i > 60) {
-      const double alpha = i < 240 ? (i - 60) / 60.0 * 255 : (300 - i) / 60.0 * 255;
-      DrawBanner("STAGE CLEAR", FadeValue(alpha));
-    }
-    if (++c_.i <= kDefeatEnd) return SceneStep::Stay;
+// She stands still while the music fades, then the cover comes.
+SceneStep FinalClearStep() {
+  SceneCounters& c = Counters();
+  const int i = c.i;
+  if (i == 0) {
     input.right = 0;
     input.left = 0;
-    if (!rush_) {
-      StopSound(track_);
-      SetSoundVolume(255, track_);
-    }
-    SetPhase(StagePhase::Intro);
-    checkpoint = 0;
-    SetScene(rush_ ? row_.rushNext : row_.next);
+  }
+  SetSoundVolume(FadeValue(255 - i / 360.0 * 255), Track());
+  if (i > 360) DrawCover(FadeValue((i - 360) / 60.0 * 255));
+  if (++c.i <= kDefeatEnd) return SceneStep::Stay;
+  input.right = 0;
+  input.left = 0;
+  StopSound(Track());
+  SetSoundVolume(255, Track());
+  SetPhase(StagePhase::Intro);
+  checkpoint = 0;
+  SetScene(AfterFinalClear());
+  return SceneStep::Leave;
+}
+
+SceneStep PhaseSteps() {
+  if (PhaseIs(StagePhase::Intro)) IntroStep();
+  if (PhaseIs(StagePhase::BossEntrance)) EntranceStep();
+  if (PhaseIs(StagePhase::Playing) && PlayingStep() == SceneStep::Leave) return SceneStep::Leave;
+  if (PhaseIs(StagePhase::Dying) && DyingStep() == SceneStep::Leave) return SceneStep::Leave;
+  if (Final()) {
+    if (PhaseIs(StagePhase::Cleared) && FinalClearStep() == SceneStep::Leave) return SceneStep::Leave;
+  } else if (PhaseIs(StagePhase::BossDefeated) && DefeatedStep() == SceneStep::Leave) {
     return SceneStep::Leave;
   }
+  return SceneStep::Stay;
+}
 
-  // She stands still while the music fades, then the cover comes.
-  SceneStep FinalClearStep() {
-    const int i = c_.i;
-    if (i == 0) {
-      input.right = 0;
-      input.left = 0;
-    }
-    SetSoundVolume(FadeValue(255 - i / 360.0 * 255), track_);
-    if (i > 360) DrawCover(FadeValue((i - 360) / 60.0 * 255));
-    if (++c_.i <= kDefeatEnd) return SceneStep::Stay;
-    input.right = 0;
-    input.left = 0;
-    StopSound(track_);
-    SetSoundVolume(255, track_);
-    SetPhase(StagePhase::Intro);
-    checkpoint = 0;
-    SetScene(AfterFinalClear());
-    return SceneStep::Leave;
-  }
-
-  // The rush's music runs on from the first fight into the third; it stops on the way to the title.
-  void StopMusicOnLeaving() {
-    const bool rushMusicRunsOn =
-        rush_ && (row_.self == SceneId::Stage1Boss || row_.self == SceneId::Stage2Boss) && !SceneIs(SceneId::Title);
-    if (!rushMusicRunsOn) StopSound(track_);
-  }
-
-  const BossRow& row_;
-  const bool final_;
-  const bool rush_;
-  const int track_;
-  SceneCounters c_;
-};
+void RunBossScene() {
+  EnterBossScene();
+  RunPlayFrameLoop(StepBossScene);
+  LeaveBossScene();
+}
 
 }  // namespace
 
-void RunStage1BossScene() { BossScene(kBoss1).Run(); }
-void RunStage2BossScene() { BossScene(kBoss2).Run(); }
-void RunStage3BossScene() { BossScene(kBoss3).Run(); }
-void RunFinalBossScene() { BossScene(kFinal).Run(); }
+void EnterBossScene() {
+  playScene = PlaySceneState{scene, bossRushMode == 1 ? 1 : 0, {}};
+  mapRows = kArenaRows;
+  mapColumns = kArenaColumns;
+  LoadStageCsv();
+  ResetStage();
+}
+
+SceneStep StepBossScene() {
+  RunPlayFrameBody();
+  return PhaseSteps();
+}
+
+// The rush's music runs on from the first fight into the third; it stops on the way to the title.
+void LeaveBossScene() {
+  const SceneId self = Row().self;
+  const bool rushMusicRunsOn =
+      Rush() && (self == SceneId::Stage1Boss || self == SceneId::Stage2Boss) && !SceneIs(SceneId::Title);
+  if (!rushMusicRunsOn) StopSound(Track());
+}
+
+void RunStage1BossScene() { RunBossScene(); }
+void RunStage2BossScene() { RunBossScene(); }
+void RunStage3BossScene() { RunBossScene(); }
+void RunFinalBossScene() { RunBossScene(); }

@@ -22,6 +22,8 @@
 #include "state/input.h"
 #include "state/run_values.h"
 
+PlaySceneState playScene;
+
 namespace {
 using world::player;
 
@@ -79,11 +81,10 @@ void RunPlayFrameBody() {
   WaitHitStop();
 }
 
-void RunPlayFrameLoop(const std::function<SceneStep()>& phaseSteps) {
+void RunPlayFrameLoop(const std::function<SceneStep()>& frameStep) {
   if (PumpMessages() != 0) return;
   while (BeginFrame()) {
-    RunPlayFrameBody();
-    if (phaseSteps() == SceneStep::Leave) return;
+    if (frameStep() == SceneStep::Leave) return;
     PresentFrame();
     if (PumpMessages() != 0) return;
   }

@@ -17,15 +17,24 @@ void WaitHitStop();
 
 enum class SceneStep { Stay, Leave };
 
-// The scene's frame loop: the frame body and then phaseSteps each frame, presenting the frame
-// unless phaseSteps leaves. Ends when phaseSteps leaves or the window or the frame loop fails.
-void RunPlayFrameLoop(const std::function<SceneStep()>& phaseSteps);
+// The scene's frame loop: frameStep each frame (the frame body, then the phase steps), presenting
+// the frame unless it leaves. Ends when frameStep leaves or the window or the frame loop fails.
+void RunPlayFrameLoop(const std::function<SceneStep()>& frameStep);
 
 // The phase counter and the pit latch, fresh at every entry of a scene.
 struct SceneCounters {
   int i = 0;
   int pitLatch = 0;
 };
+
+// What the stage or boss scene being played keeps from frame to frame besides the world, held
+// here rather than in the scene's function so a tool can save it and step the scene frame by frame.
+struct PlaySceneState {
+  int entered = 0;  // the scene it was entered as; the scene id changes on the frame it leaves
+  int bossRush = 0; // a boss scene entered in a boss rush
+  SceneCounters counters;
+};
+extern PlaySceneState playScene;
 
 // A fade's value, computed in double precision and truncated toward zero (the kit clamps it).
 int FadeValue(double value);

@@ -1,5 +1,6 @@
 // The functions the dispatcher runs for each scene.
 #pragma once
+#include "shell/scene_frame.h"
 
 void RunTitleMenu();
 void RunKeyConfigMenu();
@@ -14,3 +15,15 @@ void RunFinalBossScene();
 void RunClearResultScene();
 void RunBossRushResultScene();
 void RunBossRushUnlockScene();
+
+// A stage or boss scene one frame at a time, for tools that save and restore the game between
+// frames. The scene's function runs the same three: the entry (its map and set-up, for the scene
+// in `scene`), one frame of its loop per call until one leaves, and what follows the loop.
+void EnterStageScene();
+// The world x at which the stage being played is cleared.
+double StageGoalLine();
+SceneStep StepStageScene();
+void LeaveStageScene();
+void EnterBossScene();
+SceneStep StepBossScene();
+void LeaveBossScene();

@@ -29,86 +29,107 @@ constexpr StageRow kStage4{100, 300, 4, "STAGE 4", 4608, SceneId::FinalBoss};
 constexpr int kIntroFrames = 90;  // last value of the counter; the intro shows 91 frames
 constexpr int kFadeFrames = 120;  // last value of the clear counter
 
-class StageScene {
- public:
-  explicit StageScene(const StageRow& row) : row_(row), track_(musicTracks[row.track]) {}
-
-  void Run() {
-    mapRows = row_.rows;
-    mapColumns = row_.columns;
-    LoadStageCsv();
-    ResetStage();
-    RunPlayFrameLoop([this] { return PhaseSteps(); });
-    StopSound(track_);
+const StageRow& Row() {
+  switch (static_cast<SceneId>(playScene.entered)) {
+    case SceneId::Stage2: return kStage2;
+    case SceneId::Stage3: return kStage3;
+    case SceneId::Stage4: return kStage4;
+    default: return kStage1;
   }
+}
 
- private:
-  // A phase entered by an earlier step runs its own step in the same frame.
-  SceneStep PhaseSteps() {
-    if (PhaseIs(StagePhase::Intro)) IntroStep();
-    if (PhaseIs(StagePhase::Playing) && PlayingStep() == SceneStep::Leave) return SceneStep::Leave;
-    if (PhaseIs(StagePhase::Dying) && DyingStep() == SceneStep::Leave) return SceneStep::Leave;
-    if (PhaseIs(StagePhase::Cleared) && ClearedStep() == SceneStep::Leave) return SceneStep::Leave;
-    return SceneStep::Stay;
+int Track() { return musicTracks[Row().track]; }
+
+SceneCounters& Counters() { return playScene.counters; }
+
+void IntroStep() {
+  SceneCounters& c = Counters();
+  const int i = c.i;
+  DrawCover(FadeValue(255 - i / 45.0 * 255));
+  if (i == 0) PlaySound(Track(), 3, 1);
+  // Opaque until the cover has gone, then fading out by the intro's last frame.
+  DrawBanner(Row().banner, FadeValue(255 - (i - 45) / 45.0 * 255));
+  if (++c.i > kIntroFrames) {
+    c.i = 0;
+    SetPhase(StagePhase::Playing);
   }
+}
 
-  void IntroStep() {
-    const int i = c_.i;
-    DrawCover(FadeValue(255 - i / 45.0 * 255));
-    if (i == 0) PlaySound(track_, 3, 1);
-    // Opaque until the cover has gone, then fading out by the intro's last frame.
-    DrawBanner(row_.banner, FadeValue(255 - (i - 45) / 45.0 * 255));
-    if (++c_.i > kIntroFrames) {
-      c_.i = 0;
-      SetPhase(StagePhase::Playing);
+SceneStep PlayingStep() {
+  if (PausePressed()) {
+    RunPauseMenu();
+    if (SceneIs(SceneId::Title)) return SceneStep::Leave;
+    if (SceneIs(SceneId::Restart)) {
+      checkpoint = 0;
+      SetScene(SceneId::Stage1);
+      return SceneStep::Leave;
     }
   }
+  // The pit is the bottom edge of the map.
+  CheckPit(Row().rows * kTileSize, Counters());
+  if (player.x >= Row().goalLine) SetPhase(StagePhase::Cleared);
+  return SceneStep::Stay;
+}
 
-  SceneStep PlayingStep() {
-    if (PausePressed()) {
-      RunPauseMenu();
-      if (SceneIs(SceneId::Title)) return SceneStep::Leave;
-      if (SceneIs(SceneId::Restart)) {
-        checkpoint = 0;
-        SetScene(SceneId::Stage1);
-        return SceneStep::Leave;
-      }
-    }
-    // The pit is the bottom edge of the map.
-    CheckPit(row_.rows * kTileSize, c_);
-    if (player.x >= row_.goalLine) SetPhase(StagePhase::Cleared);
-    return SceneStep::Stay;
-  }
+SceneStep DyingStep() {
+  // The scene is left unchanged, so the stage starts again from its checkpoint.
+  return DeathFadeStep(Counters(), Track()) ? SceneStep::Leave : SceneStep::Stay;
+}
 
-  SceneStep DyingStep() {
-    // The scene is left unchanged, so the stage starts again from its checkpoint.
-    return DeathFadeStep(c_, track_) ? SceneStep::Leave : SceneStep::Stay;
-  }
+SceneStep ClearedStep() {
+  SceneCounters& c = Counters();
+  const int i = c.i;
+  // Input is not read in this phase: she walks out to the right by herself.
+  if (i == 0) input.right = 1;
+  DrawCover(FadeValue(i / 60.0 * 255));
+  SetSoundVolume(FadeValue(255 - i / 120.0 * 255), Track());
+  if (++c.i <= kFadeFrames) return SceneStep::Stay;
+  keepLifeOnEntry = 1;
+  input.right = 0;
+  StopSound(Track());
+  SetSoundVolume(255, Track());
+  SetPhase(StagePhase::Intro);
+  SetScene(Row().next);
+  return SceneStep::Leave;
+}
 
-  SceneStep ClearedStep() {
-    const int i = c_.i;
-    // Input is not read in this phase: she walks out to the right by herself.
-    if (i == 0) input.right = 1;
-    DrawCover(FadeValue(i / 60.0 * 255));
-    SetSoundVolume(FadeValue(255 - i / 120.0 * 255), track_);
-    if (++c_.i <= kFadeFrames) return SceneStep::Stay;
-    keepLifeOnEntry = 1;
-    input.right = 0;
-    StopSound(track_);
-    SetSoundVolume(255, track_);
-    SetPhase(StagePhase::Intro);
-    SetScene(row_.next);
-    return SceneStep::Leave;
-  }
-
-  const StageRow& row_;
-  const int track_;
-  SceneCounters c_;
-};
+// A phase entered by an earlier step runs its own step in the same frame.
+SceneStep PhaseSteps() {
+  if (PhaseIs(StagePhase::Intro)) IntroStep();
+  if (PhaseIs(StagePhase::Playing) && PlayingStep() == SceneStep::Leave) return SceneStep::Leave;
+  if (PhaseIs(StagePhase::Dying) && DyingStep() == SceneStep::Leave) return SceneStep::Leave;
+  if (PhaseIs(StagePhase::Cleared) && ClearedStep() == SceneStep::Leave) return SceneStep::Leave;
+  return SceneStep::Stay;
+}
 
 }  // namespace
 
-void RunStage1Scene() { StageScene(kStage1).Run(); }
-void RunStage2Scene() { StageScene(kStage2).Run(); }
-void RunStage3Scene() { StageScene(kStage3).Run(); }
-void RunStage4Scene() { StageScene(kStage4).Run(); }
+void EnterStageScene() {
+  playScene = PlaySceneState{scene, 0, {}};
+  mapRows = Row().rows;
+  mapColumns = Row().columns;
+  LoadStageCsv();
+  ResetStage();
+}
+
+double StageGoalLine() { return Row().goalLine; }
+
+SceneStep StepStageScene() {
+  RunPlayFrameBody();
+  return PhaseSteps();
+}
+
+void LeaveStageScene() { StopSound(Track()); }
+
+namespace {
+void RunStageScene() {
+  EnterStageScene();
+  RunPlayFrameLoop(StepStageScene);
+  LeaveStageScene();
+}
+}  // namespace
+
+void RunStage1Scene() { RunStageScene(); }
+void RunStage2Scene() { RunStageScene(); }
+void RunStage3Scene() { RunStageScene(); }
+void RunStage4Scene() { RunStageScene(); }

@@ -129,6 +129,36 @@ void SetGridCell(std::int64_t x, std::int64_t y, CellKind kind) {
   if (InGrid(x, y)) gridCells[Offset(x, y)] = static_cast<std::uint8_t>(kind);
 }
 
+namespace {
+// Calls visit(row, first column inside, count inside, offset of that column in the rectangle's
+// row) for each row of the rectangle that meets the map.
+template <class Visit>
+void ForEachGridSpan(std::int64_t x0, std::int64_t y0, int width, int height, Visit visit) {
+  const std::int64_t first = std::max<std::int64_t>(x0, 0);
+  const std::int64_t end = std::min<std::int64_t>(x0 + std::max(width, 0), gridWidth);
+  if (first >= end) return;
+  for (std::int64_t y = std::max<std::int64_t>(y0, 0); y < std::min<std::int64_t>(y0 + height, gridHeight); ++y)
+    visit(y, first, static_cast<std::size_t>(end - first), static_cast<std::size_t>(first - x0));
+}
+}  // namespace
+
+void CopyGridRect(std::int64_t x0, std::int64_t y0, int width, int height, CellKind* out) {
+  if (width <= 0 || height <= 0) return;
+  std::fill(out, out + static_cast<std::size_t>(width) * static_cast<std::size_t>(height), CellKind::Empty);
+  ForEachGridSpan(x0, y0, width, height, [&](std::int64_t y, std::int64_t x, std::size_t n, std::size_t skip) {
+    std::memcpy(out + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(width) + skip,
+                gridCells + Offset(x, y), n);
+  });
+}
+
+void PasteGridRect(std::int64_t x0, std::int64_t y0, int width, int height, const CellKind* in) {
+  if (width <= 0 || height <= 0) return;
+  ForEachGridSpan(x0, y0, width, height, [&](std::int64_t y, std::int64_t x, std::size_t n, std::size_t skip) {
+    std::memcpy(gridCells + Offset(x, y), in + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(width) + skip,
+                n);
+  });
+}
+
 int GridWidth() { return gridWidth; }
 int GridHeight() { return gridHeight; }
 

@@ -33,6 +33,11 @@ CellKind GridCell(std::int64_t x, std::int64_t y);
 inline CellKind GridCellAt(double x, double y) { return GridCell(TruncToInt(x), TruncToInt(y)); }
 // Writes one cell; a write outside the current map is dropped (the lift mover's rows).
 void SetGridCell(std::int64_t x, std::int64_t y, CellKind kind);
+// The cells of the rectangle of width x height from (x0, y0) copied out row by row, and written
+// back: the rows the lift mover rewrites, saved with a moment of the game. Outside the current map
+// a copy reads Empty and a write is dropped.
+void CopyGridRect(std::int64_t x0, std::int64_t y0, int width, int height, CellKind* out);
+void PasteGridRect(std::int64_t x0, std::int64_t y0, int width, int height, const CellKind* in);
 // The grid's extent in pixels: the current map, at most kGridColumns x kGridRows.
 int GridWidth();
 int GridHeight();

@@ -39,3 +39,9 @@ int RandomUpTo(int max) {
   while (v >= limit);
   return static_cast<int>(v % range);
 }
+
+RandomState SaveRandomState() { return RandomState{{state[0], state[1], state[2], state[3]}}; }
+
+void RestoreRandomState(const RandomState& saved) {
+  for (int i = 0; i < 4; ++i) state[i] = saved.words[i];
+}

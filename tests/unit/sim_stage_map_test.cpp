@@ -255,4 +255,33 @@ TEST(CollisionGrid, CountCellsClipsToTheMap) {
   EXPECT_EQ(CountGridCells(INT64_MIN / 2, INT64_MAX / 2, 47, 47, solid), 2);
 }
 
+// A rectangle copied out and pasted back: the cells inside the map round-trip, those outside read
+// Empty and are never written, whichever edges the rectangle crosses.
+TEST(CollisionGrid, CopiedRectanglesClipToTheMap) {
+  struct Rect {
+    std::int64_t x, y;
+    int width, height;
+  };
+  const Rect rects[] = {{20, 10, 10, 5}, {-3, 0, 8, 3}, {60, 40, 10, 10}, {-5, -5, 80, 60}, {100, 0, 4, 4}};
+  for (const Rect& r : rects) {
+    testing_support::LoadFixtureMap({
+        "    ",
+        "  # ",
+        "====",
+    });
+    std::vector<CellKind> cells(static_cast<std::size_t>(r.width) * r.height, CellKind::Solid);
+    CopyGridRect(r.x, r.y, r.width, r.height, cells.data());
+    for (int dy = 0; dy < r.height; ++dy)
+      for (int dx = 0; dx < r.width; ++dx)
+        ASSERT_EQ(cells[static_cast<std::size_t>(dy) * r.width + dx], GridCell(r.x + dx, r.y + dy))
+            << "rectangle at " << r.x << "," << r.y << ", cell " << dx << "," << dy;
+    // Everything pasted as LiftTop: only the map's own cells change.
+    std::fill(cells.begin(), cells.end(), CellKind::LiftTop);
+    const int inMap = CountGridCells(r.x, r.x + r.width - 1, r.y, r.y + r.height - 1, 0xF);
+    PasteGridRect(r.x, r.y, r.width, r.height, cells.data());
+    EXPECT_EQ(CountGridCells(r.x, r.x + r.width - 1, r.y, r.y + r.height - 1, CellMask(CellKind::LiftTop)), inMap);
+    EXPECT_EQ(CountGridCells(0, GridWidth() - 1, 0, GridHeight() - 1, CellMask(CellKind::LiftTop)), inMap);
+  }
+}
+
 }  // namespace
