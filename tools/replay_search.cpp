@@ -60,6 +60,9 @@ constexpr int kSegmentFrames = 6;
 constexpr int kTitleFramesAtEnd = 60;
 // A part that has not ended after this many frames is searched again with a wider beam.
 constexpr int kPartFrameLimit = 20000;
+// A beam whose best state has not got better for this many segments is widened, up to kWidest.
+constexpr int kStuckSegments = 60;
+constexpr int kWidest = 320;
 constexpr int kWidenings = 3;
 // A life is worth this many pixels of the way: the bosses are fought with what the stage left.
 constexpr double kLifeWorth = 1000;
@@ -382,10 +385,10 @@ Outcome RunSegment(int frame, const Action& action, const Part& part) {
 }
 
 void PrintProgress(const Part& part, int partStart, const Node& best) {
-  std::printf("stage %d%s | frame %d (+%d) | life %d | boss hp %s | x %.0f | states %lld | %.1f s\n", part.stage,
-              IsBoss(playScene.entered) ? " boss" : "", best.frame, best.frame - partStart, player.hp,
-              IsBoss(playScene.entered) ? std::to_string(world::enemies[0].hp).c_str() : "-", player.x, run.states,
-              Seconds());
+  std::printf("stage %d%s | frame %d (+%d) | life %d | boss hp %s | x %.0f y %.0f | states %lld | %.1f s\n",
+              part.stage, IsBoss(playScene.entered) ? " boss" : "", best.frame, best.frame - partStart, player.hp,
+              IsBoss(playScene.entered) ? std::to_string(world::enemies[0].hp).c_str() : "-", player.x, player.y,
+              run.states, Seconds());
   std::fflush(stdout);
 }
 
@@ -397,6 +400,8 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
   std::vector<Node> beam{{CaptureGame(), nullptr, startFrame, 0}};
   const std::size_t actionCount = kActions.size();
   double lastPrint = -1;
+  double bestScore = -1e300;
+  int stuck = 0;
   while (!beam.empty()) {
     const std::size_t tasks = beam.size() * actionCount;
     auto* outcomes = static_cast<Outcome*>(
@@ -469,6 +474,15 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
     munmap(outcomes, sizeof(Outcome) * tasks);
     beam = std::move(next);
     if (beam.empty()) break;
+    if (beam.front().score > bestScore) {
+      bestScore = beam.front().score;
+      stuck = 0;
+    } else if (++stuck >= kStuckSegments && beamWidth < kWidest) {
+      beamWidth *= 2;
+      stuck = 0;
+      std::printf("stage %d: no better state for %d segments, the beam widened to %d\n", part.stage, kStuckSegments,
+                  beamWidth);
+    }
     if (Seconds() - lastPrint >= 5) {
       lastPrint = Seconds();
       RestoreGame(beam.front().snapshot);
