@@ -260,6 +260,7 @@ class WayToGoal {
 
 struct Outcome {
   double score;
+  double progress;  // the score without her life
   std::uint64_t hash;
   std::uint64_t place;  // her tile, her life and the boss's
   int endFrame;  // the next key index after the segment; the leaving frame's own index when done
@@ -281,6 +282,7 @@ struct Node {
   std::shared_ptr<const History> history;
   int frame;  // the key index the next frame reads
   double score;
+  double progress;
 };
 
 // The whole run.
@@ -342,19 +344,23 @@ std::uint64_t Place() {
   return HashBytes(values, sizeof values);
 }
 
-double Score() {
+// How far the part has got, her life left out. Phases that run by themselves get on with their
+// counter, so waiting through them is never taken for being stuck.
+double Progress() {
+  const double running = PhaseIs(StagePhase::Playing) ? 0 : playScene.counters.i * 1e-3;
   if (IsBoss(playScene.entered)) {
     const EnemyRecord& boss = world::enemies[0];
     const double taken = boss.hpMax - std::max(boss.hp, 0);
     const double defeated = PhaseIs(StagePhase::BossDefeated) || PhaseIs(StagePhase::Cleared) ? 1e6 : 0;
     // Near the boss, so the search finds where hits land; a hit counts far more than a step.
     const double apart = std::abs(boss.x + boss.width / 2.0 - (player.x + player.width / 2));
-    return 1e7 + defeated + taken * 10 + player.hp * kBossLifeWorth - std::min(apart, 200.0) * 0.1;
+    return 1e7 + defeated + taken * 10 - std::min(apart, 200.0) * 0.1 + running;
   }
   // Higher counts a little, so climbs and double jumps are not lost among states that stand.
-  return -field.At(player.x + player.width / 2, player.y + player.height - 1) + player.hp * kLifeWorth -
-         player.y * kHeightWorth;
+  return -field.At(player.x + player.width / 2, player.y + player.height - 1) - player.y * kHeightWorth + running;
 }
+
+double Score() { return Progress() + player.hp * (IsBoss(playScene.entered) ? kBossLifeWorth : kLifeWorth); }
 
 // One segment from the state in play, exactly as RunGame would run it: the scene's step each
 // frame, and at the stage's end the boss scene entered as the dispatcher enters it.
@@ -365,7 +371,7 @@ Outcome RunSegment(int frame, const Action& action, const Part& part) {
     BeginFrame();
     const bool boss = IsBoss(playScene.entered);
     const SceneStep step = boss ? StepBossScene() : StepStageScene();
-    if (PhaseIs(StagePhase::Dying)) return {-1e18, 0, 0, frame, true, false};
+    if (PhaseIs(StagePhase::Dying)) return {-1e18, 0, 0, 0, frame, true, false};
     if (step == SceneStep::Stay) {
       ++frame;  // presented
       continue;
@@ -374,14 +380,14 @@ Outcome RunSegment(int frame, const Action& action, const Part& part) {
     if (boss) {
       LeaveBossScene();
       const bool won = SceneIs(part.next);
-      return {won ? 1e12 + player.hp : -1e18, 0, 0, frame, !won, won};
+      return {won ? 1e12 + player.hp : -1e18, 0, 0, 0, frame, !won, won};
     }
     LeaveStageScene();
-    if (!SceneIs(part.boss)) return {-1e18, 0, 0, frame, true, false};
+    if (!SceneIs(part.boss)) return {-1e18, 0, 0, 0, frame, true, false};
     BeginFrame();
     EnterBossScene();
   }
-  return {Score(), StateHash(), Place(), frame, false, false};
+  return {Score(), Progress(), StateHash(), Place(), frame, false, false};
 }
 
 void PrintProgress(const Part& part, int partStart, const Node& best) {
@@ -397,10 +403,10 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
   field.Build(StageGoalLine());
   std::printf("stage %d: %d places lead to the goal; from her place %.0f px\n", part.stage, field.Reachable(),
               field.At(player.x + player.width / 2, player.y + player.height - 1));
-  std::vector<Node> beam{{CaptureGame(), nullptr, startFrame, 0}};
+  std::vector<Node> beam{{CaptureGame(), nullptr, startFrame, 0, 0}};
   const std::size_t actionCount = kActions.size();
   double lastPrint = -1;
-  double bestScore = -1e300;
+  double bestProgress = -1e300;
   int stuck = 0;
   while (!beam.empty()) {
     const std::size_t tasks = beam.size() * actionCount;
@@ -458,7 +464,7 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
                                                               parent.frame, outcome.endFrame, outcome.done,
                                                               outcome.done ? 0 : CombinedDigest()});
       if (outcome.done) {
-        PrintProgress(part, startFrame, Node{{}, history, outcome.endFrame, outcome.score});
+        PrintProgress(part, startFrame, Node{{}, history, outcome.endFrame, outcome.score, outcome.progress});
         std::vector<Keys> keys;
         for (const History* h = history.get(); h; h = h->parent.get()) {
           const int last = h->done ? h->endFrame : h->endFrame - 1;
@@ -469,13 +475,17 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
         munmap(outcomes, sizeof(Outcome) * tasks);
         return keys;
       }
-      next.push_back(Node{CaptureGame(), history, outcome.endFrame, outcome.score});
+      next.push_back(Node{CaptureGame(), history, outcome.endFrame, outcome.score, outcome.progress});
     }
     munmap(outcomes, sizeof(Outcome) * tasks);
     beam = std::move(next);
     if (beam.empty()) break;
-    if (beam.front().score > bestScore) {
-      bestScore = beam.front().score;
+    // A hit taken is no reason to widen: only the way made counts here.
+    const double progress =
+        std::max_element(beam.begin(), beam.end(), [](const Node& a, const Node& b) { return a.progress < b.progress; })
+            ->progress;
+    if (progress > bestProgress) {
+      bestProgress = progress;
       stuck = 0;
     } else if (++stuck >= kStuckSegments && beamWidth < kWidest) {
       beamWidth *= 2;
