@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "platform/core/backend.h"
 #include "platform/core/image_store.h"
@@ -117,11 +117,13 @@ int BlendRowSse(std::uint32_t* d, const std::uint32_t* s, int n) {
       __m128i add = _mm_packus_epi16(Div255x8(_mm_mullo_epi16(sLo, aLo)), Div255x8(_mm_mullo_epi16(sHi, aHi)));
       result = _mm_adds_epu8(dst, add);
     } else {
-      const __m128i full = _mm_set1_epi16(255);
+      // s * a + d * (255 - a) as (s - d) * a + d * 256 - d: one multiply instead of two. The 16-bit
+      // lanes wrap in between, but the sum itself is at most 255 * 255, so it comes out exact.
       __m128i dLo = _mm_unpacklo_epi8(dst, zero), dHi = _mm_unpackhi_epi8(dst, zero);
-      __m128i lo = _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo)));
-      __m128i hi = _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi)));
-      result = _mm_packus_epi16(Div255x8(lo), Div255x8(hi));
+      auto mix = [](__m128i sv, __m128i dv, __m128i av) {
+        return _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(sv, dv), av), _mm_sub_epi16(_mm_slli_epi16(dv, 8), dv));
+      };
+      result = _mm_packus_epi16(Div255x8(mix(sLo, dLo, aLo)), Div255x8(mix(sHi, dHi, aHi)));
     }
     result = _mm_or_si128(result, opaque);
     // Pixels at coverage 0 stay exactly as they were.
@@ -175,6 +177,9 @@ RowFn PickRow(bool useAlpha) {
 
 // Modes other than 0 draw nothing at parameter 0.
 bool DrawsNothing() { return state.mode != 0 && state.param == 0; }
+
+// Whether the processor can sample four texels at once; tests may turn it off (see raster.h).
+bool useAvx2 = __builtin_cpu_supports("avx2");
 
 std::uint32_t* PictureAt(long long x, long long y) {
   return Picture() + y * kPictureWidth + x;
@@ -312,11 +317,18 @@ class TurnedImage {
   // The texels for n pixels of the row from column px on, all inside the image.
   void Sample(long long px, int n, std::uint32_t* out) const {
     const int c = static_cast<int>(px - x0_);
+    int done = useAvx2 ? SampleFours(c, n, out) : 0;
+    SamplePairs(c + done, n - done, out + done);
+  }
+
+ private:
+  // From column x0 + c on. Texel offsets are v * pitch + u, with one multiply-add of 16-bit halves.
+  static_assert(kMaxImageSide < 32768, "texel coordinates and the pitch fit 16 bits");
+
+  void SamplePairs(int c, int n, std::uint32_t* out) const {
     // Locals, as the stores to out could otherwise alias the members.
     const std::uint32_t* base = base_;
     const bool mirror = mirror_;
-    // Texel offsets v * pitch + u with one multiply-add of 16-bit halves.
-    static_assert(kMaxImageSide < 32768, "texel coordinates and the pitch fit 16 bits");
     const __m128i pitch = _mm_set1_epi32(1 | pitch_ << 16);
     const __m128i lastColumn = _mm_set1_epi32(view_.width - 1);
     const __m128d dyA = _mm_set1_pd(dyA_), dyB = _mm_set1_pd(dyB_);
@@ -340,7 +352,27 @@ class TurnedImage {
     if (i < n) out[i] = base[static_cast<std::uint32_t>(offsets(i))];
   }
 
- private:
+  // The same four pixels at a time, the doubles worked out by the same operations in the same
+  // order, and the texels fetched by one gather. Returns how many pixels it did.
+  __attribute__((target("avx2"))) int SampleFours(int c, int n, std::uint32_t* out) const {
+    const int* base = reinterpret_cast<const int*>(base_);
+    const bool mirror = mirror_;
+    const __m128i pitch = _mm_set1_epi32(1 | pitch_ << 16);
+    const __m128i lastColumn = _mm_set1_epi32(view_.width - 1);
+    const __m256d dyA = _mm256_set1_pd(dyA_), dyB = _mm256_set1_pd(dyB_);
+    const __m256d halfW = _mm256_set1_pd(halfW_), halfH = _mm256_set1_pd(halfH_);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      __m256d sx = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(dxA_ + c + i), dyB), halfW);
+      __m256d sy = _mm256_add_pd(_mm256_sub_pd(dyA, _mm256_loadu_pd(dxB_ + c + i)), halfH);
+      __m128i u = _mm256_cvttpd_epi32(sx), v = _mm256_cvttpd_epi32(sy);
+      if (mirror) u = _mm_sub_epi32(lastColumn, u);
+      __m128i at = _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_i32gather_epi32(base, at, 4));
+    }
+    return i;
+  }
+
   // A bound on the columns of the rows (see SetBox): with a slope, the column at + step * row past
   // which (up for a positive slope, down for a negative one) the side is kept; without, the side
   // is kept in the rows where at + step * row >= 0.
@@ -404,6 +436,8 @@ void FillSpan(long long x, long long y, long long width, std::uint32_t colour) {
   std::uint32_t source = colour | 0xFF000000u;
   PickRow(false)(PictureAt(cols.begin, y), &source, static_cast<int>(cols.end - cols.begin), 0);
 }
+
+void UseAvx2WhereItExists(bool use) { useAvx2 = use && __builtin_cpu_supports("avx2"); }
 
 void ResetDrawState() {
   state = DrawState{};

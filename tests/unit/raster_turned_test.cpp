@@ -12,6 +12,7 @@
 #include "platform/core/image_store.h"
 #include "platform/core/images.h"
 #include "platform/core/picture.h"
+#include "platform/core/raster.h"
 #include "platform/draw.h"
 
 namespace {
@@ -86,6 +87,7 @@ class RasterTurned : public ::testing::Test {
   void TearDown() override {
     kitcore::ReleaseAllImages();
     kitcore::ResetDrawState();
+    kitcore::UseAvx2WhereItExists(true);
   }
 
   // Draws the turn over the backdrop in mode 0 and compares every pixel of the picture with the
@@ -167,6 +169,33 @@ TEST_F(RasterTurned, SkippingClearTexelsLosesNoneOfTheOthers) {
       }
   }
   EXPECT_GT(covered, 0);
+}
+
+// Where the processor has AVX2, rows are sampled four pixels at a time and only their last few
+// pixels two at a time; without it (forced here) the pairs take whole rows, of plain images, shaped
+// ones and cells of a sheet, and must follow the same rule.
+TEST_F(RasterTurned, TheTwoAtATimeSamplerAloneFollowsTheTurnRule) {
+  kitcore::UseAvx2WhereItExists(false);
+  const Texels images[] = {
+      Numbered(7, 5), Numbered(1, 9), Numbered(33, 3),
+      Shaped(16, 40, [](int u, int v) { return v >= 20 && std::fabs(u + 0.5 - 8) < 1 + 7 * (v - 20) / 20.0; })};
+  for (const Texels& img : images) {
+    SetUp();
+    int handle = kitcore::AddImageFromPixels(img.pixels.data(), img.width, img.height);
+    for (const Turn& t : kTurns)
+      for (int transparent : {0, 1}) {
+        SCOPED_TRACE(std::to_string(img.width) + "x" + std::to_string(img.height));
+        Check(img, handle, t, transparent);
+      }
+  }
+  Texels sheet = Numbered(13, 9);
+  auto store = std::make_shared<kitcore::PixelStore>();
+  *store = kitcore::PixelStore{13, 9, sheet.pixels};
+  int cell = kitcore::AddImage(store, 3, 2, 6, 5);
+  Texels own{6, 5, {}};
+  for (int v = 0; v < 5; ++v)
+    for (int u = 0; u < 6; ++u) own.pixels.push_back(sheet.pixels[(2 + v) * 13 + 3 + u]);
+  for (const Turn& t : kTurns) Check(own, cell, t, 1);
 }
 
 TEST_F(RasterTurned, WhollyClearImagesDrawNothingUntilACaptureFillsThem) {
