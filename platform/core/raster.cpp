@@ -228,8 +228,8 @@ class TurnedImage {
     x1_ = x1;
     y0_ = y0;
     cy_ = cy;
-    // And one column beyond, which the last pair works out but never uses.
-    for (long long px = x0; px < x1 + 1; ++px) {
+    // And three columns beyond, which the last pair or group of four works out but never uses.
+    for (long long px = x0; px < x1 + 3; ++px) {
       double dx = static_cast<double>(px) + 0.5 - cx;
       dxA_[px - x0] = dx * a_;
       dxB_[px - x0] = dx * b_;
@@ -353,7 +353,8 @@ class TurnedImage {
   }
 
   // The same four pixels at a time, the doubles worked out by the same operations in the same
-  // order, and the texels fetched by one gather. Returns how many pixels it did.
+  // order, and the texels fetched by one gather; the last group is padded with clear samples.
+  // Returns how many pixels it did.
   __attribute__((target("avx2"))) int SampleFours(int c, int n, std::uint32_t* out) const {
     const int* base = reinterpret_cast<const int*>(base_);
     const bool mirror = mirror_;
@@ -361,16 +362,20 @@ class TurnedImage {
     const __m128i lastColumn = _mm_set1_epi32(view_.width - 1);
     const __m256d dyA = _mm256_set1_pd(dyA_), dyB = _mm256_set1_pd(dyB_);
     const __m256d halfW = _mm256_set1_pd(halfW_), halfH = _mm256_set1_pd(halfH_);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    for (int i = 0; i < n; i += 4) {
       __m256d sx = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(dxA_ + c + i), dyB), halfW);
       __m256d sy = _mm256_add_pd(_mm256_sub_pd(dyA, _mm256_loadu_pd(dxB_ + c + i)), halfH);
       __m128i u = _mm256_cvttpd_epi32(sx), v = _mm256_cvttpd_epi32(sy);
       if (mirror) u = _mm_sub_epi32(lastColumn, u);
       __m128i at = _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_i32gather_epi32(base, at, 4));
+      // Past the last pixel, where the coordinates mean nothing, nothing is fetched and the
+      // samples are clear.
+      __m128i wanted = _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_mask_i32gather_epi32(_mm_setzero_si128(), base, at, wanted, 4));
     }
-    return i;
+    return n;
   }
 
   // A bound on the columns of the rows (see SetBox): with a slope, the column at + step * row past
@@ -398,7 +403,7 @@ class TurnedImage {
   long long x0_ = 0, x1_ = 0, y0_ = 0;
   int cy_ = 0;
   double dyA_ = 0, dyB_ = 0;
-  double dxA_[kPictureWidth + 1], dxB_[kPictureWidth + 1];
+  double dxA_[kPictureWidth + 4], dxB_[kPictureWidth + 4];
 };
 
 int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
