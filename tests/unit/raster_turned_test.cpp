@@ -43,6 +43,20 @@ Texels Shaped(int w, int h, F keep) {
   return t;
 }
 
+// A 6x5 cell at (3, 2) of a numbered 13x9 sheet; own gets the cell's texels.
+int SheetCell(Texels& own) {
+  const int sheetW = 13, sheetH = 9, x = 3, y = 2, w = 6, h = 5;
+  Texels sheet = Numbered(sheetW, sheetH);
+  auto store = std::make_shared<kitcore::PixelStore>();
+  store->width = sheetW;
+  store->height = sheetH;
+  store->pixels = sheet.pixels;
+  own = Texels{w, h, {}};
+  for (int v = 0; v < h; ++v)
+    for (int u = 0; u < w; ++u) own.pixels.push_back(sheet.pixels[(y + v) * sheetW + x + u]);
+  return kitcore::AddImage(store, x, y, w, h);
+}
+
 struct Turn {
   int cx, cy;
   double scale, angle;
@@ -188,13 +202,8 @@ TEST_F(RasterTurned, TheTwoAtATimeSamplerAloneFollowsTheTurnRule) {
         Check(img, handle, t, transparent);
       }
   }
-  Texels sheet = Numbered(13, 9);
-  auto store = std::make_shared<kitcore::PixelStore>();
-  *store = kitcore::PixelStore{13, 9, sheet.pixels};
-  int cell = kitcore::AddImage(store, 3, 2, 6, 5);
-  Texels own{6, 5, {}};
-  for (int v = 0; v < 5; ++v)
-    for (int u = 0; u < 6; ++u) own.pixels.push_back(sheet.pixels[(2 + v) * 13 + 3 + u]);
+  Texels own;
+  int cell = SheetCell(own);
   for (const Turn& t : kTurns) Check(own, cell, t, 1);
 }
 
@@ -217,16 +226,8 @@ TEST_F(RasterTurned, WhollyClearImagesDrawNothingUntilACaptureFillsThem) {
 // A cell of a larger sheet: the texels of a row lie a whole sheet's width apart, and the cell
 // starts inside the sheet.
 TEST_F(RasterTurned, CellsOfASheetSampleTheirOwnTexels) {
-  const int sheetW = 13, sheetH = 9, x = 3, y = 2, w = 6, h = 5;
-  Texels sheet = Numbered(sheetW, sheetH);
-  auto store = std::make_shared<kitcore::PixelStore>();
-  store->width = sheetW;
-  store->height = sheetH;
-  store->pixels = sheet.pixels;
-  int cell = kitcore::AddImage(store, x, y, w, h);
-  Texels own{w, h, {}};
-  for (int v = 0; v < h; ++v)
-    for (int u = 0; u < w; ++u) own.pixels.push_back(sheet.pixels[(y + v) * sheetW + x + u]);
+  Texels own;
+  int cell = SheetCell(own);
   for (const Turn& t : kTurns) Check(own, cell, t, 1);
 }
 
