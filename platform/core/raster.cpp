@@ -117,10 +117,13 @@ int BlendRowSse(std::uint32_t* d, const std::uint32_t* s, int n) {
       __m128i add = _mm_packus_epi16(Div255x8(_mm_mullo_epi16(sLo, aLo)), Div255x8(_mm_mullo_epi16(sHi, aHi)));
       result = _mm_adds_epu8(dst, add);
     } else {
-      // s * a + d * (255 - a) as (s - d) * a + d * 256 - d: one multiply instead of two. The 16-bit
-      // lanes wrap in between, but the sum itself is at most 255 * 255, so it comes out exact.
+      // s * a + d * (255 - a). Of one colour, s * a is the same in every group and is worked out
+      // once; otherwise it is (s - d) * a + d * 256 - d, one multiply instead of two (the 16-bit
+      // lanes wrap in between, but the sum itself is at most 255 * 255, so it comes out exact).
       __m128i dLo = _mm_unpacklo_epi8(dst, zero), dHi = _mm_unpackhi_epi8(dst, zero);
       auto mix = [](__m128i sv, __m128i dv, __m128i av) {
+        if (Step == 0)
+          return _mm_add_epi16(_mm_mullo_epi16(sv, av), _mm_mullo_epi16(dv, _mm_sub_epi16(_mm_set1_epi16(255), av)));
         return _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(sv, dv), av), _mm_sub_epi16(_mm_slli_epi16(dv, 8), dv));
       };
       result = _mm_packus_epi16(Div255x8(mix(sLo, dLo, aLo)), Div255x8(mix(sHi, dHi, aHi)));
