@@ -317,7 +317,8 @@ class TurnedImage {
     return begin < end ? Span{begin, end} : Span{0, 0};
   }
 
-  // The texels for n pixels of the row from column px on, all inside the image.
+  // The texels for n pixels of the row from column px on, all inside the image. Up to three
+  // entries of out past n may be overwritten with clear samples.
   void Sample(long long px, int n, std::uint32_t* out) const {
     const int c = static_cast<int>(px - x0_);
     int done = useAvx2 ? SampleFours(c, n, out) : 0;
