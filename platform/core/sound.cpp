@@ -169,9 +169,10 @@ void StartSoundSystem() {
     refillRunning = true;
     refillThread = std::thread(RunRefill);
   }
-  // A library may end the process with exit() (Xlib does when the X server goes away); a
-  // thread still joinable when its global is destroyed would turn that into an abort.
-  static const bool stopsAtExit = std::atexit(StopRefill) == 0;
+  // A library may end the process with exit() (Xlib does when the X server goes away). The
+  // static destructors would then run while the device and the refill thread still read the
+  // sounds, and a thread still joinable when its global is destroyed aborts: stop both first.
+  static const bool stopsAtExit = std::atexit(EndSoundSystem) == 0;
   (void)stopsAtExit;
 }
 
