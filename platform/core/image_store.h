@@ -27,6 +27,11 @@ struct Silhouette {
   double right = 0, rightSlope = 0;
 };
 
+// Columns begin <= u < end of one row.
+struct ColumnRun {
+  int begin, end;
+};
+
 struct ImageView {
   std::shared_ptr<PixelStore> store;
   int x = 0;
@@ -35,6 +40,12 @@ struct ImageView {
   int height = 0;
   std::vector<RowAlpha> rows;  // kept up to date by AddImage and by every write into the image
   Silhouette seen;             // likewise
+  // Likewise: runs of columns, left to right and apart, that hold every texel of their row with any
+  // alpha, so that draws that leave clear texels unseen can blend only these. Short gaps and a few
+  // clear texels at the ends stay inside a run. Row r's runs are runs[rowRuns[r]] up to
+  // runs[rowRuns[r + 1]].
+  std::vector<ColumnRun> runs;
+  std::vector<int> rowRuns;
 
   const std::uint32_t* Row(int row) const {
     return store->pixels.data() + static_cast<std::size_t>(y + row) * store->width + x;
@@ -48,7 +59,7 @@ struct ImageView {
 // header must not make us allocate gigabytes.
 inline constexpr int kMaxImageSide = 8192;
 
-// Looks at every row of the image again after its pixels changed (rows and seen).
+// Looks at every row of the image again after its pixels changed (rows, seen and the runs).
 void ClassifyRows(ImageView& view);
 // A new handle (1, 2, ...) for a rectangle of a store; the rectangle must lie inside it.
 int AddImage(std::shared_ptr<PixelStore> store, int x, int y, int width, int height);

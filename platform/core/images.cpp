@@ -55,24 +55,45 @@ std::shared_ptr<PixelStore> LoadStore(const char* path) {
 }  // namespace
 
 void ClassifyRows(ImageView& view) {
+  // A gap shorter than this costs less to blend through than to step over.
+  constexpr int kShortestGap = 16;
+  static_assert(kShortestGap > 2 * 3, "runs widened by up to three texels on both sides stay apart");
   view.rows.resize(static_cast<std::size_t>(view.height));
+  view.runs.clear();
+  view.rowRuns.assign(static_cast<std::size_t>(view.height) + 1, 0);
   // Per row, the first and one past the last column with any alpha.
   std::vector<int> firsts(static_cast<std::size_t>(view.height)), ends(static_cast<std::size_t>(view.height));
   int top = -1, last = -1;
   for (int r = 0; r < view.height; ++r) {
+    view.rowRuns[r] = static_cast<int>(view.runs.size());
     const std::uint32_t* row = view.Row(r);
     std::uint32_t all = 0xFFFFFFFFu, any = 0;
     for (int i = 0; i < view.width; ++i) all &= row[i], any |= row[i];
     view.rows[r] = (all >> 24) == 0xFF ? RowAlpha::Opaque : (any >> 24) == 0 ? RowAlpha::Clear : RowAlpha::Mixed;
     if (view.rows[r] == RowAlpha::Clear) continue;
-    int first = 0, end = view.width;
-    while ((row[first] >> 24) == 0) ++first;
-    while ((row[end - 1] >> 24) == 0) --end;
-    firsts[r] = first;
-    ends[r] = end;
+    auto clear = [&](int i) { return (row[i] >> 24) == 0; };
+    for (int i = 0; i < view.width;) {
+      while (i < view.width && clear(i)) ++i;
+      if (i == view.width) break;
+      int begin = i;
+      for (;;) {
+        while (i < view.width && !clear(i)) ++i;
+        int gap = i;
+        while (gap < view.width && clear(gap)) ++gap;
+        if (gap == view.width || gap - i >= kShortestGap) break;
+        i = gap;
+      }
+      if (static_cast<int>(view.runs.size()) == view.rowRuns[r]) firsts[r] = begin;
+      ends[r] = i;
+      // Rows are blended four texels at a time: a run of whole groups of four, where the row has
+      // room, leaves no texel to be done alone. Gaps between runs are too wide for two to meet.
+      int pad = -(i - begin) & 3, end = std::min(i + pad, view.width);
+      view.runs.push_back(ColumnRun{std::max(begin - (pad - (end - i)), 0), end});
+    }
     if (top < 0) top = r;
     last = r;
   }
+  view.rowRuns[view.height] = static_cast<int>(view.runs.size());
   view.seen = Silhouette{};
   if (top < 0) return;
   // Each side is the straight line through its ends in the first and last rows, moved out until
@@ -92,7 +113,7 @@ void ClassifyRows(ImageView& view) {
 }
 
 int AddImage(std::shared_ptr<PixelStore> store, int x, int y, int width, int height) {
-  images.push_back(ImageView{std::move(store), x, y, width, height, {}, {}});
+  images.push_back(ImageView{std::move(store), x, y, width, height, {}, {}, {}, {}});
   ClassifyRows(images.back());
   return static_cast<int>(images.size());
 }

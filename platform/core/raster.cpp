@@ -422,13 +422,27 @@ int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
   RowFn opaqueRow = PickRow(false), mixedRow = PickRow(transparent != 0);
   int n = static_cast<int>(cols.end - cols.begin);
   int firstColumn = static_cast<int>(cols.begin - x);
+  // The image's columns in sight: mirrored, picture column p shows column width - 1 - (p - x).
+  int seenFrom = mirrored ? view->width - firstColumn - n : firstColumn, seenTo = seenFrom + n;
+  const ColumnRun* runs = view->runs.data();
+  const int* rowRuns = view->rowRuns.data();
   for (long long py = rows.begin; py < rows.end; ++py) {
     int v = static_cast<int>(py - y);
     RowAlpha kind = view->rows[v];
     if (transparent && kind == RowAlpha::Clear) continue;
     RowFn row = kind == RowAlpha::Opaque ? opaqueRow : mixedRow;
     const std::uint32_t* src = view->Row(v);
-    if (mirrored)
+    if (transparent && kind == RowAlpha::Mixed) {
+      // Clear texels leave their pixels as they were: only the runs with any alpha are blended.
+      for (const ColumnRun* run = runs + rowRuns[v]; run != runs + rowRuns[v + 1]; ++run) {
+        int begin = std::max(run->begin, seenFrom), end = std::min(run->end, seenTo);
+        if (begin >= end) continue;
+        if (mirrored)
+          row(PictureAt(x + view->width - end, py), src + end - 1, end - begin, -1);
+        else
+          row(PictureAt(x + begin, py), src + begin, end - begin, 1);
+      }
+    } else if (mirrored)
       row(PictureAt(cols.begin, py), src + view->width - 1 - firstColumn, n, -1);
     else
       row(PictureAt(cols.begin, py), src + firstColumn, n, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/core/image_store.h"
@@ -91,6 +92,77 @@ TEST(RasterRows, EveryPixelFollowsTheRules) {
             }
           }
   EXPECT_EQ(checked, 4 * 3 * 2 * 2 * 2 * width * height);
+  kitcore::ReleaseAllImages();
+  kitcore::ResetDrawState();
+}
+
+// Transparent draws blend only the runs of each row that hold any alpha. Every shape of run, drawn
+// plain and mirrored, inside the picture and across each of its borders, leaves every pixel of the
+// picture as the rules say; so does an image whose runs a capture changed.
+TEST(RasterRows, RunsOfClearTexelsAreSkippedWithoutLosingAnyOther) {
+  std::mt19937 random(777);
+  const int width = 40;
+  // Per row, the columns with any alpha, as [begin, end) pairs.
+  const std::vector<std::vector<std::pair<int, int>>> shapes = {
+      {{0, 1}},                      // one texel at the row's start
+      {{39, 40}},                    // and at its end
+      {{37, 39}},                    // near the end, too short for a whole group of four
+      {{2, 6}, {22, 26}},            // a gap of sixteen
+      {{2, 6}, {21, 26}},            // of fifteen
+      {{0, 3}, {20, 40}},            // a gap of seventeen between runs of odd length
+      {{1, 2}, {3, 4}, {5, 6}, {30, 31}, {33, 34}},
+      {},                            // wholly clear
+      {{0, 40}},                     // no clear texel, mixed alphas
+      {{0, 20}, {36, 40}},
+  };
+  const int height = static_cast<int>(shapes.size()) + 1;  // and a wholly opaque last row
+  std::vector<std::uint32_t> texels(width * height);
+  for (int v = 0; v < height; ++v)
+    for (int u = 0; u < width; ++u) {
+      bool any = v == height - 1;
+      if (v < height - 1)
+        for (auto [b, e] : shapes[v]) any = any || (u >= b && u < e);
+      unsigned alpha = v == height - 1 ? 255 : any ? 1 + random() % 255 : 0;
+      texels[v * width + u] = alpha << 24 | (random() & 0xFFFFFFu);
+    }
+  std::vector<std::uint32_t> backdrop(kPictureWidth * kPictureHeight);
+  for (auto& b : backdrop) b = random() | 0xFF000000u;
+  const unsigned plain[3] = {255, 255, 255};
+
+  auto check = [&](int image, const std::vector<std::uint32_t>& shown, int x, int y, int mode, bool mirrored) {
+    std::copy(backdrop.begin(), backdrop.end(), kitcore::Picture());
+    SetBlendMode(mode, 160);
+    if (mirrored)
+      DrawImageMirrored(x, y, image, 1);
+    else
+      DrawImage(x, y, image, 1);
+    for (int py = 0; py < kPictureHeight; ++py)
+      for (int px = 0; px < kPictureWidth; ++px) {
+        int at = py * kPictureWidth + px, i = px - x, v = py - y;
+        std::uint32_t want = backdrop[at];
+        if (i >= 0 && i < width && v >= 0 && v < height)
+          want = Reference(want, shown[v * width + (mirrored ? width - 1 - i : i)], 1, mode, mode == 0 ? 0 : 160,
+                           plain);
+        ASSERT_EQ(kitcore::Picture()[at], want)
+            << "mode " << mode << " mirrored " << mirrored << " drawn at " << x << "," << y << ": pixel " << px
+            << "," << py;
+      }
+  };
+  const std::pair<int, int> places[] = {{3, 9}, {-5, 30}, {-39, 50}, {300, 70}, {317, 229}, {-21, -4}};
+  kitcore::ReleaseAllImages();
+  int image = kitcore::AddImageFromPixels(texels.data(), width, height);
+  for (auto [x, y] : places)
+    for (int mode : {0, 1, 2})
+      for (bool mirrored : {false, true}) check(image, texels, x, y, mode, mirrored);
+
+  // Captured pixels are opaque: the runs of the image before must not survive.
+  std::copy(backdrop.begin(), backdrop.end(), kitcore::Picture());
+  ASSERT_EQ(CaptureScreenToImage(100, 100, 100 + width, 100 + height, image), 0);
+  std::vector<std::uint32_t> captured(width * height);
+  for (int v = 0; v < height; ++v)
+    for (int u = 0; u < width; ++u) captured[v * width + u] = backdrop[(100 + v) * kPictureWidth + 100 + u];
+  for (auto [x, y] : places)
+    for (bool mirrored : {false, true}) check(image, captured, x, y, 1, mirrored);
   kitcore::ReleaseAllImages();
   kitcore::ResetDrawState();
 }
