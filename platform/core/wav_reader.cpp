@@ -110,27 +110,27 @@ bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, st
   if (!ReadLayout(data, size, layout, reason)) return false;
 
   SetLoaderRules();
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* loaded = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &spec, &loaded, &length)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &wave, &loaded, &length)) {
     reason = SDL_GetError();
     return false;
   }
   const std::unique_ptr<Uint8, void (*)(Uint8*)> owned(loaded, SDL_FreeWAV);
-  if (spec.channels < 1 || spec.channels > 2) return Refuse(reason, "unsupported channel count");
-  if (spec.freq < 1 || spec.freq > kMaxRate) return Refuse(reason, "unsupported sample rate");
+  if (wave.channels < 1 || wave.channels > 2) return Refuse(reason, "unsupported channel count");
+  if (wave.freq < 1 || wave.freq > kMaxRate) return Refuse(reason, "unsupported sample rate");
 
-  const std::size_t frames = length / (SDL_AUDIO_BITSIZE(spec.format) / 8) / spec.channels;
+  const std::size_t frames = length / (SDL_AUDIO_BITSIZE(wave.format) / 8) / wave.channels;
   if (frames == 0) return Refuse(reason, "no samples");
   // A rate of a few hertz would turn a small file into gigabytes at the mixer's rate.
-  const std::size_t converted = ConvertedFrames(frames, spec.freq, audiodevice::kRate) * audiodevice::kChannels;
+  const std::size_t converted = ConvertedFrames(frames, wave.freq, audiodevice::kRate) * audiodevice::kChannels;
   if (converted * sizeof(std::int16_t) > kMaxSoundGrowth * size) return Refuse(reason, "sample rate too low");
-  const std::size_t count = frames * spec.channels;
+  const std::size_t count = frames * wave.channels;
   out.samples.resize(count);
-  if (!ToSixteenBits(spec.format, loaded, out.samples)) return Refuse(reason, "unsupported sample format");
-  out.rate = spec.freq;
-  out.channels = spec.channels;
+  if (!ToSixteenBits(wave.format, loaded, out.samples)) return Refuse(reason, "unsupported sample format");
+  out.rate = wave.freq;
+  out.channels = wave.channels;
   out.seconds = layout.bytesPerSecond ? static_cast<long long>(layout.dataSize / layout.bytesPerSecond)
                                       : static_cast<long long>(out.frames() / out.rate);
   return true;
