@@ -126,6 +126,10 @@ class RasterTurned : public ::testing::Test {
       }
     return covered;
   }
+
+  // Every turn of the table, with and without transparency, of the image alone in a fresh store;
+  // returns how many pixels it covered in all.
+  int CheckEveryTurn(const Texels& img, const std::string& label);
 };
 
 // Turns whose row ends fall on texel edges exactly (quarter turns at scales 1, 2 and 1/2, where pixel
@@ -141,17 +145,21 @@ const Turn kTurns[] = {
     {160, -20, 1.0, M_PI / 4, 0},   {160, 120, 40.0, 0.9, 0},        {316, 5, 0.5, 0.0, 0},
 };
 
+int RasterTurned::CheckEveryTurn(const Texels& img, const std::string& label) {
+  SetUp();
+  const int handle = kitcore::AddImageFromPixels(img.pixels.data(), img.width, img.height);
+  int covered = 0;
+  for (const Turn& t : kTurns)
+    for (int transparent : {0, 1}) {
+      SCOPED_TRACE(label);
+      covered += Check(img, handle, t, transparent);
+    }
+  return covered;
+}
+
 TEST_F(RasterTurned, EveryPixelFollowsTheTurnRule) {
   const Texels images[] = {Numbered(7, 5), Numbered(8, 8), Numbered(1, 9), Numbered(33, 3)};
-  for (const Texels& img : images) {
-    SetUp();
-    int handle = kitcore::AddImageFromPixels(img.pixels.data(), img.width, img.height);
-    for (const Turn& t : kTurns)
-      for (int transparent : {0, 1}) {
-        SCOPED_TRACE(std::to_string(img.width) + "x" + std::to_string(img.height));
-        Check(img, handle, t, transparent);
-      }
-  }
+  for (const Texels& img : images) CheckEveryTurn(img, std::to_string(img.width) + "x" + std::to_string(img.height));
 }
 
 // Clear texels are skipped by an outline of the rest; whatever its shape (hollow, slanted, thin,
@@ -173,15 +181,7 @@ TEST_F(RasterTurned, SkippingClearTexelsLosesNoneOfTheOthers) {
       Shaped(12, 12, [](int u, int v) { return u == v; }),
   };
   int covered = 0;
-  for (const Texels& img : shapes) {
-    SetUp();
-    int handle = kitcore::AddImageFromPixels(img.pixels.data(), img.width, img.height);
-    for (const Turn& t : kTurns)
-      for (int transparent : {0, 1}) {
-        SCOPED_TRACE(&img - shapes);
-        covered += Check(img, handle, t, transparent);
-      }
-  }
+  for (const Texels& img : shapes) covered += CheckEveryTurn(img, "shape " + std::to_string(&img - shapes));
   EXPECT_GT(covered, 0);
 }
 
@@ -193,15 +193,7 @@ TEST_F(RasterTurned, TheTwoAtATimeSamplerAloneFollowsTheTurnRule) {
   const Texels images[] = {
       Numbered(7, 5), Numbered(1, 9), Numbered(33, 3),
       Shaped(16, 40, [](int u, int v) { return v >= 20 && std::fabs(u + 0.5 - 8) < 1 + 7 * (v - 20) / 20.0; })};
-  for (const Texels& img : images) {
-    SetUp();
-    int handle = kitcore::AddImageFromPixels(img.pixels.data(), img.width, img.height);
-    for (const Turn& t : kTurns)
-      for (int transparent : {0, 1}) {
-        SCOPED_TRACE(std::to_string(img.width) + "x" + std::to_string(img.height));
-        Check(img, handle, t, transparent);
-      }
-  }
+  for (const Texels& img : images) CheckEveryTurn(img, std::to_string(img.width) + "x" + std::to_string(img.height));
   Texels own;
   int cell = SheetCell(own);
   for (const Turn& t : kTurns) Check(own, cell, t, 1);
