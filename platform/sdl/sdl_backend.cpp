@@ -2,6 +2,7 @@
 // factor full screen), paced by our own 60 Hz clock, keyboard and first game controller.
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,6 +32,25 @@ std::uint8_t keyDown[256];
 // A developer's hook for smoke tests under dummy drivers: the window closes after this many frames.
 long smokeFrames = -1;
 long framesShown = 0;
+// Set by a closed terminal. SDL turns Ctrl+C and SIGTERM into a close of the window; a hangup
+// ends the game the same orderly way, so a save being written finishes and the log ends whole.
+volatile std::sig_atomic_t hungUp = 0;
+
+void OnHangup(int) { hungUp = 1; }
+
+// Once per process, and never over a hangup its starter asked to ignore (nohup). The handler
+// stays until the process ends: a hangup after the kit ended must not cut its last lines short.
+void CatchHangup() {
+  static bool asked = false;
+  if (asked) return;
+  asked = true;
+  struct sigaction old{};
+  if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+  struct sigaction action{};
+  action.sa_handler = OnHangup;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
 
 void OpenFirstPad() {
   if (controller || joystick) return;
@@ -89,6 +109,7 @@ void HandleEvent(const SDL_Event& e) {
 void DrainEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (hungUp) closed = true;
 }
 
 bool HasEnv(const char* name) {
@@ -166,6 +187,7 @@ bool Start(const WindowSettings& settings) {
     LogLine("kit: video driver %s, renderer %s", SDL_GetCurrentVideoDriver(), info.name);
   SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE);
   OpenFirstPad();
+  CatchHangup();
   closed = false;
   active = true;
   pacer.Restart();
@@ -183,6 +205,7 @@ void HoldWhileInactive() {
   while (!active && !closed) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 50)) HandleEvent(e);
+    if (hungUp) closed = true;
   }
   // The time spent frozen is not owed to the game as frames to catch up.
   if (!active) pacer.Restart();

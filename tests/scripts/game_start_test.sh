@@ -2,7 +2,7 @@
 # The real program started the ways a player starts it, each run in a game folder of its own (a
 # temporary one whose dat/ links to the bundled data), never in the build's or the player's.
 #   game_start_test.sh <case> <quorvane program> <dat folder>
-# Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place.
+# Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place, hangup.
 set -euo pipefail
 case_name=$1 game=$(realpath "$2") data=$(realpath "$3")
 
@@ -47,12 +47,14 @@ start_first_copy() {
   done
   fail "the first copy did not start within 30 s"
 }
+# Stops the first copy with a signal (TERM unless named) that must end it the orderly way.
 stop_first_copy() {
-  kill -TERM "$first_pid"
+  local signal=${1:-TERM}
+  kill -"$signal" "$first_pid"
   local first_rc=0
   wait "$first_pid" || first_rc=$?
   first_pid=
-  [ "$first_rc" -eq 0 ] || fail "the first copy ended with $first_rc after a polite stop"
+  [ "$first_rc" -eq 0 ] || fail "the first copy ended with $first_rc after SIG$signal"
 }
 starts_with_first_log() {
   head -c "$(stat -c %s "$work/log-before")" "$work/game/Log.txt" | cmp -s - "$work/log-before"
@@ -154,6 +156,20 @@ case $case_name in
     [ "$rc" -eq 0 ] || fail "exit code $rc"
     [ -e "$work/run/Quorvane.lock" ] || fail "no lock in the private runtime directory"
     [ ! -e "$work/game/Quorvane.lock" ] || fail "a lock in the game folder despite a private runtime directory"
+    ;;
+  hangup)
+    # A closed terminal ends the game as a closed window does: exit 0 and the log ended whole.
+    start_first_copy --default-signal=HUP
+    stop_first_copy HUP
+    tail -n 1 "$work/game/Log.txt" | grep -q '^kit: ended' || fail "Log.txt does not end with the kit's end"
+    grep -q '^sound: ' "$work/game/Log.txt" || fail "the sound system never started"
+    # Started through nohup, the game outlives its terminal.
+    rm "$work/game/Log.txt"
+    start_first_copy --ignore-signal=HUP
+    kill -HUP "$first_pid"
+    sleep 1
+    kill -0 "$first_pid" 2>/dev/null || fail "a game started to ignore hangups ended on one"
+    stop_first_copy
     ;;
   *)
     fail "unknown case"
