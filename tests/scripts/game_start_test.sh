@@ -2,7 +2,7 @@
 # The real program started the ways a player starts it, each run in a game folder of its own (a
 # temporary one whose dat/ links to the bundled data), never in the build's or the player's.
 #   game_start_test.sh <case> <quorvane program> <dat folder>
-# Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place, hangup.
+# Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place, hangup, no_sound.
 set -euo pipefail
 case_name=$1 game=$(realpath "$2") data=$(realpath "$3")
 
@@ -156,6 +156,15 @@ case $case_name in
     [ "$rc" -eq 0 ] || fail "exit code $rc"
     [ -e "$work/run/Quorvane.lock" ] || fail "no lock in the private runtime directory"
     [ ! -e "$work/game/Quorvane.lock" ] || fail "a lock in the game folder despite a private runtime directory"
+    ;;
+  no_sound)
+    # ALSA without any device (an empty configuration stands for a machine without a sound card):
+    # the game runs silent, says so in Log.txt, and prints nothing.
+    : >"$work/alsa.conf"
+    run no_sound SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/alsa.conf"
+    [ "$rc" -eq 0 ] || fail "exit code $rc"
+    [ "$(lines "$work/no_sound.err")" -eq 0 ] || fail "a start without a sound device printed to standard error"
+    grep -q '^sound: .*silent' "$work/game/Log.txt" || fail "Log.txt does not say the game runs silent"
     ;;
   hangup)
     # A closed terminal ends the game as a closed window does: exit 0 and the log ended whole.
