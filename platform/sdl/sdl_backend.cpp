@@ -1,6 +1,7 @@
 // The SDL2 backend: a window showing the 320x240 picture 1x or 2x (or centred at the largest whole
 // factor full screen), paced by our own 60 Hz clock, keyboard and first game controller.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <csignal>
 #include <cstdio>
@@ -124,6 +125,73 @@ bool DrawsOffScreen(const char* driver) {
   return false;
 }
 
+// libwayland looks for its display in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a full path; with
+// neither it cannot connect, and says so on standard error in words of its own.
+bool WaylandReachable() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
+
+// "DISPLAY=:1 or WAYLAND_DISPLAY=wayland-0": the displays the environment names, as it names them.
+std::string NamedDisplays() {
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!HasEnv(name)) continue;
+    if (!named.empty()) named += " or ";
+    named += std::string(name) + "=" + std::getenv(name);
+  }
+  return named;
+}
+
+// Asks SDL for each driver that shows a window, in SDL's own order, so that it never settles on
+// one that draws nowhere and the game runs unseen.
+bool StartVideoOnADisplay() {
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (DrawsOffScreen(driver)) continue;
+    if (SDL_strcmp(driver, "wayland") == 0 && !WaylandReachable()) continue;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    LogLine("kit: video driver %s: %s", driver, SDL_GetError());
+  }
+  return false;
+}
+
+// Xlib ends the process when the X server goes away under the game (exit 1, after a line of its
+// own on standard error). The log says why first. Xlib is reached in the copy SDL loaded.
+using IOErrorHandler = int (*)(void* display);
+using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+SetIOErrorHandler setIOErrorHandler = nullptr;
+IOErrorHandler previousIOErrorHandler = nullptr;
+std::string xDisplay;
+
+int OnDisplayLost(void* display) {
+  LogLine("kit: the display went away (DISPLAY=%s); the game ends", xDisplay.c_str());
+  if (previousIOErrorHandler) return previousIOErrorHandler(display);
+  std::exit(1);
+}
+
+void WatchDisplay() {
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  setIOErrorHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (!setIOErrorHandler) return;
+  const char* display = std::getenv("DISPLAY");
+  xDisplay = display ? display : "";
+  previousIOErrorHandler = setIOErrorHandler(OnDisplayLost);
+}
+
+// Gives Xlib back the handler it had, unless something else has replaced ours meanwhile.
+void UnwatchDisplay() {
+  if (!setIOErrorHandler) return;
+  const IOErrorHandler current = setIOErrorHandler(previousIOErrorHandler);
+  if (current != OnDisplayLost) setIOErrorHandler(current);
+  setIOErrorHandler = nullptr;
+  previousIOErrorHandler = nullptr;
+}
+
 // The game shows nothing of its own when the kit cannot start, so the kit says why, in the log and
 // in one plain line for whoever started it from a terminal.
 void CannotStart(const WindowSettings& settings, const char* reason) {
@@ -145,17 +213,17 @@ bool Start(const WindowSettings& settings) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
+  const Uint32 input = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK;
+  if (SDL_Init(driverChosen ? input | SDL_INIT_VIDEO : input) != 0) {
     CannotStart(settings, SDL_GetError());
     return false;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driverChosen && DrawsOffScreen(driver)) {
-    const std::string reason = std::string("no display could be opened, only the ") + driver + " video driver";
+  if (!driverChosen && !StartVideoOnADisplay()) {
     SDL_Quit();
-    CannotStart(settings, reason.c_str());
+    CannotStart(settings, ("no display answered at " + NamedDisplays()).c_str());
     return false;
   }
+  WatchDisplay();
   const bool doubled = settings.width >= 640;
   int w = doubled ? 640 : 320, h = doubled ? 480 : 240;
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -164,7 +232,7 @@ bool Start(const WindowSettings& settings) {
                             h, flags);
   if (!window) {
     const std::string reason = SDL_GetError();
-    SDL_Quit();
+    End();
     CannotStart(settings, reason.c_str());
     return false;
   }
@@ -292,6 +360,7 @@ std::uint64_t InitialSeed() {
 }
 
 void End() {
+  UnwatchDisplay();
   ClosePad();
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);

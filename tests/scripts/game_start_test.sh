@@ -82,12 +82,15 @@ case $case_name in
     expect_refusal no_display "there is no display"
     ;;
   dead_display)
-    # DISPLAY names an X server that does not exist (a stale one from an old session): SDL falls
-    # back to drawing off-screen, or fails outright; either way the player is told.
+    # DISPLAY names an X server that does not exist (a stale one from an old session): the player
+    # is told in one line which display did not answer, with or without a runtime directory (where
+    # a display library would otherwise add a complaint of its own).
     display=:$((4000 + RANDOM % 1000))
     [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "display $display exists here; run again"
     run dead_display DISPLAY="$display"
-    expect_refusal dead_display "cannot open its window"
+    expect_refusal dead_display "no display answered at DISPLAY=$display"
+    run dead_display_no_runtime -u XDG_RUNTIME_DIR DISPLAY="$display"
+    expect_refusal dead_display_no_runtime "no display answered at DISPLAY=$display"
     ;;
   display_lost)
     # The X server goes away under a running game: Xlib ends the process with exit(), which must
@@ -111,7 +114,9 @@ case $case_name in
     rc=0
     wait "$first_pid" || rc=$?
     first_pid=
-    [ "$rc" -ne 134 ] && [ "$rc" -lt 128 ] || fail "the game died with exit code $rc when its display went away"
+    [ "$rc" -eq 1 ] || fail "the game ended with exit code $rc when its display went away, not Xlib's 1"
+    grep -q "^kit: the display went away (DISPLAY=:$(cat "$work/display"))" "$work/game/Log.txt" ||
+      fail "Log.txt does not say the display went away"
     ;;
   second_copy)
     start_first_copy
