@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +36,11 @@ long smokeFrames = -1;
 long framesShown = 0;
 // Set by a closed terminal. SDL turns Ctrl+C and SIGTERM into a close of the window; a hangup
 // ends the game the same orderly way, so a save being written finishes and the log ends whole.
-volatile std::sig_atomic_t hungUp = 0;
+// Any thread may take the signal; a lock-free atomic is safe to set from a handler.
+std::atomic<bool> hungUp{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-void OnHangup(int) { hungUp = 1; }
+void OnHangup(int) { hungUp = true; }
 
 // Once per process, and never over a hangup its starter asked to ignore (nohup). The handler
 // stays until the process ends: a hangup after the kit ended must not cut its last lines short.
@@ -49,6 +52,7 @@ void CatchHangup() {
   if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
   struct sigaction action{};
   action.sa_handler = OnHangup;
+  action.sa_flags = SA_RESTART;  // a save being written goes on as if nothing had happened
   sigemptyset(&action.sa_mask);
   sigaction(SIGHUP, &action, nullptr);
 }
@@ -125,12 +129,13 @@ bool DrawsOffScreen(const char* driver) {
   return false;
 }
 
-// libwayland looks for its display in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a full path; with
-// neither it cannot connect, and says so on standard error in words of its own.
+// libwayland looks for its display in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a full path or it
+// is handed a connected socket; with none of them it cannot connect, and says so on standard error
+// in words of its own.
 bool WaylandReachable() {
   const char* display = std::getenv("WAYLAND_DISPLAY");
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return (display && display[0] == '/') || (runtime && runtime[0] == '/');
+  return HasEnv("WAYLAND_SOCKET") || (display && display[0] == '/') || (runtime && runtime[0] == '/');
 }
 
 // "DISPLAY=:1 or WAYLAND_DISPLAY=wayland-0": the displays the environment names, as it names them.
