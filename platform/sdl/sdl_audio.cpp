@@ -1,6 +1,7 @@
 // The SDL audio device. When the system's device cannot be opened the dummy driver keeps time
 // instead, and when even that fails a thread of our own does, so sounds still start and end.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -41,6 +42,24 @@ bool OpenSdlDevice() {
   return device != 0;
 }
 
+// alsa-lib prints every step of a failed device open to standard error ("ALSA lib ..."), eight
+// lines on a machine without a sound card. SDL's own error says what failed and goes to the log;
+// those lines are dropped. alsa-lib is reached the way SDL reaches it, by its soname, so the game
+// does not need it where it is missing, and the handle stays open so the library and the handler
+// set in it stay for the whole run.
+extern "C" void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  static const bool silenced = [] {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return false;
+    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    return setHandler && setHandler(DropAlsaMessage) == 0;
+  }();
+  (void)silenced;
+}
+
 void RunSilentClock() {
   std::int16_t buffer[kBufferFrames * kChannels];
   auto next = std::chrono::steady_clock::now();
@@ -61,6 +80,7 @@ void Open(MixCallback cb) {
     std::lock_guard<std::mutex> guard(lock);
     callback = cb;
   }
+  SilenceAlsa();
   subsystemStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (subsystemStarted && OpenSdlDevice()) {
     LogLine("sound: driver %s", SDL_GetCurrentAudioDriver());

@@ -1,7 +1,10 @@
 // The SDL2 backend: a window showing the 320x240 picture 1x or 2x (or centred at the largest whole
 // factor full screen), paced by our own 60 Hz clock, keyboard and first game controller.
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,6 +34,28 @@ std::uint8_t keyDown[256];
 // A developer's hook for smoke tests under dummy drivers: the window closes after this many frames.
 long smokeFrames = -1;
 long framesShown = 0;
+// Set by a closed terminal. SDL turns Ctrl+C and SIGTERM into a close of the window; a hangup
+// ends the game the same orderly way, so a save being written finishes and the log ends whole.
+// Any thread may take the signal; a lock-free atomic is safe to set from a handler.
+std::atomic<bool> hungUp{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void OnHangup(int) { hungUp = true; }
+
+// Once per process, and never over a hangup its starter asked to ignore (nohup). The handler
+// stays until the process ends: a hangup after the kit ended must not cut its last lines short.
+void CatchHangup() {
+  static bool asked = false;
+  if (asked) return;
+  asked = true;
+  struct sigaction old{};
+  if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+  struct sigaction action{};
+  action.sa_handler = OnHangup;
+  action.sa_flags = SA_RESTART;  // a save being written goes on as if nothing had happened
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
 
 void OpenFirstPad() {
   if (controller || joystick) return;
@@ -89,6 +114,7 @@ void HandleEvent(const SDL_Event& e) {
 void DrainEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (hungUp) closed = true;
 }
 
 bool HasEnv(const char* name) {
@@ -101,6 +127,74 @@ bool DrawsOffScreen(const char* driver) {
   for (const char* name : {"offscreen", "dummy", "evdev"})
     if (driver && SDL_strcmp(driver, name) == 0) return true;
   return false;
+}
+
+// libwayland looks for its display in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a full path or it
+// is handed a connected socket; with none of them it cannot connect, and says so on standard error
+// in words of its own.
+bool WaylandReachable() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return HasEnv("WAYLAND_SOCKET") || (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
+
+// "DISPLAY=:1 or WAYLAND_DISPLAY=wayland-0": the displays the environment names, as it names them.
+std::string NamedDisplays() {
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!HasEnv(name)) continue;
+    if (!named.empty()) named += " or ";
+    named += std::string(name) + "=" + std::getenv(name);
+  }
+  return named;
+}
+
+// Asks SDL for each driver that shows a window, in SDL's own order, so that it never settles on
+// one that draws nowhere and the game runs unseen.
+bool StartVideoOnADisplay() {
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (DrawsOffScreen(driver)) continue;
+    if (SDL_strcmp(driver, "wayland") == 0 && !WaylandReachable()) continue;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    LogLine("kit: video driver %s: %s", driver, SDL_GetError());
+  }
+  return false;
+}
+
+// Xlib ends the process when the X server goes away under the game (exit 1, after a line of its
+// own on standard error). The log says why first. Xlib is reached in the copy SDL loaded.
+using IOErrorHandler = int (*)(void* display);
+using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+SetIOErrorHandler setIOErrorHandler = nullptr;
+IOErrorHandler previousIOErrorHandler = nullptr;
+std::string xDisplay;
+
+int OnDisplayLost(void* display) {
+  LogLine("kit: the display went away (DISPLAY=%s); the game ends", xDisplay.c_str());
+  if (previousIOErrorHandler) return previousIOErrorHandler(display);
+  std::exit(1);
+}
+
+void WatchDisplay() {
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  setIOErrorHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (!setIOErrorHandler) return;
+  const char* display = std::getenv("DISPLAY");
+  xDisplay = display ? display : "";
+  previousIOErrorHandler = setIOErrorHandler(OnDisplayLost);
+}
+
+// Gives Xlib back the handler it had, unless something else has replaced ours meanwhile.
+void UnwatchDisplay() {
+  if (!setIOErrorHandler) return;
+  const IOErrorHandler current = setIOErrorHandler(previousIOErrorHandler);
+  if (current != OnDisplayLost) setIOErrorHandler(current);
+  setIOErrorHandler = nullptr;
+  previousIOErrorHandler = nullptr;
 }
 
 // The game shows nothing of its own when the kit cannot start, so the kit says why, in the log and
@@ -124,17 +218,17 @@ bool Start(const WindowSettings& settings) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
+  const Uint32 input = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK;
+  if (SDL_Init(driverChosen ? input | SDL_INIT_VIDEO : input) != 0) {
     CannotStart(settings, SDL_GetError());
     return false;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driverChosen && DrawsOffScreen(driver)) {
-    const std::string reason = std::string("no display could be opened, only the ") + driver + " video driver";
+  if (!driverChosen && !StartVideoOnADisplay()) {
     SDL_Quit();
-    CannotStart(settings, reason.c_str());
+    CannotStart(settings, ("no display answered at " + NamedDisplays()).c_str());
     return false;
   }
+  WatchDisplay();
   const bool doubled = settings.width >= 640;
   int w = doubled ? 640 : 320, h = doubled ? 480 : 240;
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -143,7 +237,7 @@ bool Start(const WindowSettings& settings) {
                             h, flags);
   if (!window) {
     const std::string reason = SDL_GetError();
-    SDL_Quit();
+    End();
     CannotStart(settings, reason.c_str());
     return false;
   }
@@ -166,6 +260,7 @@ bool Start(const WindowSettings& settings) {
     LogLine("kit: video driver %s, renderer %s", SDL_GetCurrentVideoDriver(), info.name);
   SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE);
   OpenFirstPad();
+  CatchHangup();
   closed = false;
   active = true;
   pacer.Restart();
@@ -183,6 +278,7 @@ void HoldWhileInactive() {
   while (!active && !closed) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 50)) HandleEvent(e);
+    if (hungUp) closed = true;
   }
   // The time spent frozen is not owed to the game as frames to catch up.
   if (!active) pacer.Restart();
@@ -269,6 +365,7 @@ std::uint64_t InitialSeed() {
 }
 
 void End() {
+  UnwatchDisplay();
   ClosePad();
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);

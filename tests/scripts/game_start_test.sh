@@ -2,7 +2,7 @@
 # The real program started the ways a player starts it, each run in a game folder of its own (a
 # temporary one whose dat/ links to the bundled data), never in the build's or the player's.
 #   game_start_test.sh <case> <quorvane program> <dat folder>
-# Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place.
+# Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place, hangup, no_sound.
 set -euo pipefail
 case_name=$1 game=$(realpath "$2") data=$(realpath "$3")
 
@@ -47,12 +47,14 @@ start_first_copy() {
   done
   fail "the first copy did not start within 30 s"
 }
+# Stops the first copy with a signal (TERM unless named) that must end it the orderly way.
 stop_first_copy() {
-  kill -TERM "$first_pid"
+  local signal=${1:-TERM}
+  kill -"$signal" "$first_pid"
   local first_rc=0
   wait "$first_pid" || first_rc=$?
   first_pid=
-  [ "$first_rc" -eq 0 ] || fail "the first copy ended with $first_rc after a polite stop"
+  [ "$first_rc" -eq 0 ] || fail "the first copy ended with $first_rc after SIG$signal"
 }
 starts_with_first_log() {
   head -c "$(stat -c %s "$work/log-before")" "$work/game/Log.txt" | cmp -s - "$work/log-before"
@@ -80,12 +82,15 @@ case $case_name in
     expect_refusal no_display "there is no display"
     ;;
   dead_display)
-    # DISPLAY names an X server that does not exist (a stale one from an old session): SDL falls
-    # back to drawing off-screen, or fails outright; either way the player is told.
+    # DISPLAY names an X server that does not exist (a stale one from an old session): the player
+    # is told in one line which display did not answer, with or without a runtime directory (where
+    # a display library would otherwise add a complaint of its own).
     display=:$((4000 + RANDOM % 1000))
     [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "display $display exists here; run again"
     run dead_display DISPLAY="$display"
-    expect_refusal dead_display "cannot open its window"
+    expect_refusal dead_display "no display answered at DISPLAY=$display"
+    run dead_display_no_runtime -u XDG_RUNTIME_DIR DISPLAY="$display"
+    expect_refusal dead_display_no_runtime "no display answered at DISPLAY=$display"
     ;;
   display_lost)
     # The X server goes away under a running game: Xlib ends the process with exit(), which must
@@ -109,7 +114,9 @@ case $case_name in
     rc=0
     wait "$first_pid" || rc=$?
     first_pid=
-    [ "$rc" -ne 134 ] && [ "$rc" -lt 128 ] || fail "the game died with exit code $rc when its display went away"
+    [ "$rc" -eq 1 ] || fail "the game ended with exit code $rc when its display went away, not Xlib's 1"
+    grep -q "^kit: the display went away (DISPLAY=:$(cat "$work/display"))" "$work/game/Log.txt" ||
+      fail "Log.txt does not say the display went away"
     ;;
   second_copy)
     start_first_copy
@@ -154,6 +161,29 @@ case $case_name in
     [ "$rc" -eq 0 ] || fail "exit code $rc"
     [ -e "$work/run/Quorvane.lock" ] || fail "no lock in the private runtime directory"
     [ ! -e "$work/game/Quorvane.lock" ] || fail "a lock in the game folder despite a private runtime directory"
+    ;;
+  no_sound)
+    # ALSA without any device (an empty configuration stands for a machine without a sound card):
+    # the game runs silent, says so in Log.txt, and prints nothing.
+    : >"$work/alsa.conf"
+    run no_sound SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/alsa.conf"
+    [ "$rc" -eq 0 ] || fail "exit code $rc"
+    [ "$(lines "$work/no_sound.err")" -eq 0 ] || fail "a start without a sound device printed to standard error"
+    grep -q '^sound: .*silent' "$work/game/Log.txt" || fail "Log.txt does not say the game runs silent"
+    ;;
+  hangup)
+    # A closed terminal ends the game as a closed window does: exit 0 and the log ended whole.
+    start_first_copy --default-signal=HUP
+    stop_first_copy HUP
+    tail -n 1 "$work/game/Log.txt" | grep -q '^kit: ended' || fail "Log.txt does not end with the kit's end"
+    grep -q '^sound: ' "$work/game/Log.txt" || fail "the sound system never started"
+    # Started through nohup, the game outlives its terminal.
+    rm "$work/game/Log.txt"
+    start_first_copy --ignore-signal=HUP
+    kill -HUP "$first_pid"
+    sleep 1
+    kill -0 "$first_pid" 2>/dev/null || fail "a game started to ignore hangups ended on one"
+    stop_first_copy
     ;;
   *)
     fail "unknown case"
