@@ -140,13 +140,9 @@ TEST_F(SaveFile, LineFeedBytesRoundTrip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    saveRecord = DefaultSaveRecord();
-    c.set(saveRecord);
-    const SaveRecord expected = saveRecord;
-    stagesUnlocked = expected.stagesUnlocked;
-    padMaskAttack = expected.padMaskAttack, padMaskJump = expected.padMaskJump;
-    padMaskProjectile = expected.padMaskProjectile, padMaskSpecial = expected.padMaskSpecial;
-    padMaskPause = expected.padMaskPause;
+    SaveRecord expected = DefaultSaveRecord();
+    c.set(expected);
+    SetLive(expected);
     WriteSaveData();
     const std::string bytes = ReadFileBytes(kSaveFileName);
     EXPECT_EQ(bytes.size(), 368u + c.extraBytes);
@@ -218,8 +214,8 @@ TEST_F(SaveFile, FolderThatRefusesTheTemporaryFileGetsTheSaveInPlace) {
   };
   const Case cases[] = {
       {"temporary name taken by a folder", false,
-       [] { std::filesystem::create_directory(std::string(kSaveFileName) + ".tmp"); },
-       [] { std::filesystem::remove(std::string(kSaveFileName) + ".tmp"); }},
+       [] { std::filesystem::create_directory(kTemporary); },
+       [] { std::filesystem::remove(kTemporary); }},
       {"read-only folder", true, [] { chmod(".", 0500); }, [] { chmod(".", 0700); }},
   };
   for (const Case& c : cases) {
@@ -230,7 +226,7 @@ TEST_F(SaveFile, FolderThatRefusesTheTemporaryFileGetsTheSaveInPlace) {
     WriteSaveData();
     OpenKitLog();
     c.refuse();
-    ASSERT_FALSE(CanCreate(std::string(kSaveFileName) + ".tmp"));
+    ASSERT_FALSE(CanCreate(kTemporary));
     stagesUnlocked = 4;
     WriteSaveData();
     CloseKitLog();
@@ -245,7 +241,6 @@ TEST_F(SaveFile, FolderThatRefusesTheTemporaryFileGetsTheSaveInPlace) {
 
 // When neither the safe write nor the write in place can happen, the log says so.
 TEST_F(SaveFile, SaveThatCannotBeWrittenAtAllIsLogged) {
-  const std::string temporary = std::string(kSaveFileName) + ".tmp";
   struct Case {
     const char* what;
     bool temporaryBlocked;
@@ -255,17 +250,17 @@ TEST_F(SaveFile, SaveThatCannotBeWrittenAtAllIsLogged) {
   for (const Case c : {Case{"rename refused", false}, Case{"both opens refused", true}}) {
     SCOPED_TRACE(c.what);
     std::filesystem::create_directory(kSaveFileName);
-    if (c.temporaryBlocked) std::filesystem::create_directory(temporary);
+    if (c.temporaryBlocked) std::filesystem::create_directory(kTemporary);
     saveRecord = DefaultSaveRecord();
     OpenKitLog();
     WriteSaveData();
     CloseKitLog();
     EXPECT_EQ(LinesWith(ReadFileBytes("Log.txt"), "not written"), 1);
     EXPECT_TRUE(std::filesystem::is_directory(kSaveFileName));
-    EXPECT_EQ(std::filesystem::is_directory(temporary), c.temporaryBlocked);
-    EXPECT_FALSE(std::filesystem::is_regular_file(temporary));
+    EXPECT_EQ(std::filesystem::is_directory(kTemporary), c.temporaryBlocked);
+    EXPECT_FALSE(std::filesystem::is_regular_file(kTemporary));
     std::filesystem::remove(kSaveFileName);
-    std::filesystem::remove(temporary);
+    std::filesystem::remove(kTemporary);
   }
 }
 
@@ -317,7 +312,7 @@ TEST_F(SaveFile, SaveThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(stagesUnlocked, 0);
     CloseKitLog();
     EXPECT_TRUE(c.untouched());
-    EXPECT_FALSE(std::filesystem::exists(std::string(kSaveFileName) + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(kTemporary));
     const std::string log = ReadFileBytes("Log.txt");
     EXPECT_EQ(LinesWith(log, "cannot be read"), 1) << log;
     EXPECT_EQ(LinesWith(log, "not read again"), 1) << log;
@@ -361,7 +356,7 @@ TEST_F(SaveFile, WriteThatFailsMidwayLeavesThePreviousFileByteForByte) {
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_EQ(ReadFileBytes(kSaveFileName), before);
-  EXPECT_FALSE(std::filesystem::exists(std::string(kSaveFileName) + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(kTemporary));
 }
 
 TEST_F(SaveFile, UnwritableDirectoryLeavesNoFileAndRunsOnDefaults) {
@@ -382,7 +377,7 @@ TEST_F(SaveFile, UnwritableDirectoryLeavesNoFileAndRunsOnDefaults) {
   EXPECT_EQ(saveRecord.stagesUnlocked, 2);
   std::error_code ec;
   EXPECT_FALSE(std::filesystem::exists(kSaveFileName, ec));
-  EXPECT_FALSE(std::filesystem::exists(std::string(kSaveFileName) + ".tmp", ec));
+  EXPECT_FALSE(std::filesystem::exists(kTemporary, ec));
   std::filesystem::current_path(dir.path(), ec);
 }
 
