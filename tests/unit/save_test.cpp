@@ -624,18 +624,26 @@ TEST_F(SaveFile, LinkedSaveIsWrittenWhereItLeads) {
   }
 }
 
-// A full disk: the log says whether a previous save is still there.
+// A full disk: the log says whether a previous save is still there, and a save written in place
+// that did not get through is not left behind as a new short file.
 TEST_F(SaveFile, FullDiskIsLoggedAsItIs) {
   struct Case {
     const char* what;
-    bool saveThere;
+    bool saveThere, inPlace;
     const char* said;
   };
-  for (const Case& c : {Case{"with a save", true, "the previous file is kept"},
-                        Case{"first start", false, "there is still no save file"}}) {
+  const Case cases[] = {
+      {"with a save", true, false, "not written: File too large; the previous file is kept"},
+      {"first start", false, false, "there is still no save file"},
+      {"in place, with a save", true, true, "written in place only in part"},
+      {"in place, first start", false, true, "there is still no save file"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(kSaveFileName);
+    std::filesystem::remove(kTemporary);
     if (c.saveThere) WriteFileBytes(kSaveFileName, Stored(DefaultSaveRecord()));
+    if (c.inPlace) std::filesystem::create_directory(kTemporary);
     OpenKitLog();
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -649,11 +657,14 @@ TEST_F(SaveFile, FullDiskIsLoggedAsItIs) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, SIG_DFL);
     CloseKitLog();
+    // A first start fails twice: when the load makes the save and when the game saves.
+    const int lines = c.saveThere ? 1 : 2;
     const std::string log = ReadFileBytes("Log.txt");
-    EXPECT_EQ(LinesWith(log, "not written"), c.saveThere ? 1 : 2) << log;
-    EXPECT_EQ(LinesWith(log, c.said), c.saveThere ? 1 : 2) << log;
+    EXPECT_EQ(LinesWith(log, "save: "), lines) << log;
+    EXPECT_EQ(LinesWith(log, c.said), lines) << log;
+    EXPECT_EQ(LinesWith(log, "kept"), c.saveThere && !c.inPlace ? 1 : 0) << log;
     EXPECT_EQ(std::filesystem::exists(kSaveFileName), c.saveThere);
-    EXPECT_FALSE(std::filesystem::exists(kTemporary));
+    EXPECT_FALSE(std::filesystem::is_regular_file(kTemporary));
   }
 }
 
