@@ -1,10 +1,13 @@
 #include "shell/save.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/log.h"
 #include "state/input.h"
@@ -12,6 +15,8 @@
 
 SaveRecord saveRecord;
 bool saveFileUnreadable = false;
+bool saveReadThisRun = false;
+void (*saveDiskStepHook)() = nullptr;
 
 namespace {
 // The record as its 92 words, in file order.
@@ -38,46 +43,143 @@ void ForEachWord(Record& r, Visit visit) {
   visit(r.screenSize);
 }
 
-std::FILE* OpenForWriting(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) f = std::fopen(path.c_str(), "wb");
-  return f;
+void Step() {
+  if (saveDiskStepHook) saveDiskStepHook();
 }
 
-// Writes, flushes to the disk and closes; false when any step failed, with errno from that step.
-bool WriteAndClose(std::FILE* f, const std::string& stored) {
-  bool ok = std::fwrite(stored.data(), 1, stored.size(), f) == stored.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  return std::fclose(f) == 0 && ok;
+// The file the save's name leads to: the name itself, or the end of its chain of links, so that a
+// linked save is written where it lives and stays a link. Empty when the chain goes round.
+std::filesystem::path SaveTarget() {
+  std::filesystem::path path = kSaveFileName;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+    const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+    if (ec) return path;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return {};
 }
 
-// Writes the stored bytes to a temporary file beside the save, flushed to the disk, and only
+bool Exists(const std::filesystem::path& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// False with errno set when any call failed.
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    Step();
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Flushes to the disk and closes even after a failure; false with the first failure's errno.
+bool SyncAndClose(int fd, bool ok) {
+  int error = ok ? 0 : errno;
+  Step();
+  if (fsync(fd) != 0 && error == 0) error = errno;
+  Step();
+  if (close(fd) != 0 && error == 0) error = errno;
+  errno = error;
+  return error == 0;
+}
+
+void RemoveQuietly(const std::filesystem::path& path) {
+  const int error = errno;
+  Step();
+  unlink(path.c_str());
+  errno = error;
+}
+
+// A new file, never one that is there already nor whatever a link by that name points to: a
+// leftover of an interrupted save is removed first (a link itself, not its far end).
+int CreateNewFile(const std::filesystem::path& path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  Step();
+  int fd = open(path.c_str(), kFlags, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    Step();
+    if (unlink(path.c_str()) == 0) {
+      Step();
+      fd = open(path.c_str(), kFlags, 0666);
+    }
+  }
+  return fd;
+}
+
+// Writes over the save without emptying it first, since the record's length is fixed: every moment
+// of the write leaves the old bytes or the new ones at the front, and the excess of a longer old
+// form is cut only once the new form is on the disk.
+bool WriteInPlace(const std::filesystem::path& target, const std::string& stored, bool previous,
+                  const char* temporaryError) {
+  Step();
+  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    LogLine("save: %s not written: no temporary file beside it (%s) and the file itself failed too (%s)",
+            kSaveFileName, temporaryError, std::strerror(errno));
+    return false;
+  }
+  bool ok = WriteAll(fd, stored);
+  if (ok) {
+    Step();
+    ok = fdatasync(fd) == 0;
+  }
+  if (ok) {
+    Step();
+    ok = ftruncate(fd, static_cast<off_t>(stored.size())) == 0;
+  }
+  if (SyncAndClose(fd, ok)) {
+    LogLine("save: %s written in place, without the safe write: no temporary file beside it (%s)", kSaveFileName,
+            temporaryError);
+    return true;
+  }
+  const int error = errno;
+  if (previous) {
+    LogLine("save: %s written in place only in part (%s), with no temporary file beside it (%s): it may not read back",
+            kSaveFileName, std::strerror(error), temporaryError);
+  } else {
+    RemoveQuietly(target);
+    LogLine("save: %s not written: %s, with no temporary file beside it (%s); there is still no save file",
+            kSaveFileName, std::strerror(error), temporaryError);
+  }
+  return false;
+}
+
+// Writes the stored bytes to a new temporary file beside the save, flushed to the disk, and only
 // then renames it over the save: a crash or a full disk never leaves a short save behind.
 // A folder that refuses new files still gets its save, written in place, rather than none.
 bool StoreSaveFile(const std::string& stored) {
-  const std::string temporary = std::string(kSaveFileName) + ".tmp";
-  if (std::FILE* f = OpenForWriting(temporary)) {
-    if (WriteAndClose(f, stored) && std::rename(temporary.c_str(), kSaveFileName) == 0) return true;
-    const int error = errno;
-    std::remove(temporary.c_str());
-    LogLine("save: %s not written: %s; the previous file is kept", kSaveFileName, std::strerror(error));
+  const std::filesystem::path target = SaveTarget();
+  if (target.empty()) {
+    LogLine("save: %s not written: %s", kSaveFileName, std::strerror(ELOOP));
     return false;
   }
-  const int temporaryError = errno;
-  if (std::FILE* f = OpenForWriting(kSaveFileName); f && WriteAndClose(f, stored)) {
-    LogLine("save: %s written in place, without the safe write: no temporary file beside it (%s)", kSaveFileName,
-            std::strerror(temporaryError));
-    return true;
+  const bool previous = Exists(target);
+  std::filesystem::path temporary = target;
+  temporary += ".tmp";
+  const int fd = CreateNewFile(temporary);
+  if (fd < 0) return WriteInPlace(target, stored, previous, std::strerror(errno));
+  if (SyncAndClose(fd, WriteAll(fd, stored))) {
+    Step();
+    if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
   }
-  LogLine("save: %s not written: no temporary file beside it (%s) and the file itself failed too (%s)", kSaveFileName,
-          std::strerror(temporaryError), std::strerror(errno));
+  RemoveQuietly(temporary);
+  LogLine("save: %s not written: %s; %s", kSaveFileName, std::strerror(errno),
+          previous ? "the previous file is kept" : "there is still no save file");
   return false;
 }
 
 // Reads up to a record's worth of stored bytes over the record's current bytes, so whatever a
-// short file does not reach keeps its value. False, with the record untouched, on a read error.
-bool ReadStoredRecord(std::FILE* f) {
+// short file does not reach keeps its value. Gives the number of record bytes read, or -1, with the
+// record untouched, on a read error.
+int ReadStoredRecord(std::FILE* f) {
   auto bytes = EncodeSaveRecord(saveRecord);
   int n = 0;
   int c;
@@ -91,9 +193,9 @@ bool ReadStoredRecord(std::FILE* f) {
     }
     bytes[n++] = static_cast<std::uint8_t>(c);
   }
-  if (std::ferror(f)) return false;
+  if (std::ferror(f)) return -1;
   saveRecord = DecodeSaveRecord(bytes);
-  return true;
+  return n;
 }
 
 // A save that is there but cannot be read still holds the player's progress: the run goes on
@@ -103,6 +205,31 @@ void LeaveUnreadableSaveAlone(int error) {
   saveRecord = DefaultSaveRecord();
   LogLine("save: %s cannot be read (%s): running on the defaults and leaving the file as it is", kSaveFileName,
           std::strerror(error));
+}
+
+// A save that ends before its record does is what an interrupted write leaves behind: the words it
+// lacks are not the player's, so the run starts from the defaults, as without a save. What it does
+// hold is kept beside it; when it cannot be, the file is left alone for the whole run instead.
+void ReplaceShortSave(int recordBytes) {
+  saveRecord = DefaultSaveRecord();
+  if (recordBytes == 0) {
+    LogLine("save: %s is empty: running on the defaults", kSaveFileName);
+  } else {
+    const std::filesystem::path target = SaveTarget();
+    std::filesystem::path kept = target;
+    kept += ".bad";
+    Step();
+    if (target.empty() || std::rename(target.c_str(), kept.c_str()) != 0) {
+      saveFileUnreadable = true;
+      LogLine("save: %s holds %d of the record's %d bytes: running on the defaults and leaving the file as it is,"
+              " since it cannot be kept as %s (%s)",
+              kSaveFileName, recordBytes, kSaveBytes, kept.filename().c_str(), std::strerror(errno));
+      return;
+    }
+    LogLine("save: %s holds %d of the record's %d bytes: kept as %s, running on the defaults", kSaveFileName,
+            recordBytes, kSaveBytes, kept.filename().c_str());
+  }
+  StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord)));
 }
 }  // namespace
 
@@ -150,19 +277,30 @@ std::string ExpandLineFeeds(const std::array<std::uint8_t, kSaveBytes>& bytes) {
 }
 
 void LoadSaveData() {
-  errno = 0;
-  std::FILE* f = std::fopen(kSaveFileName, "rb");
-  if (!f && errno == ENOENT) {
+  const bool atStart = !saveReadThisRun;
+  saveReadThisRun = true;
+  if (saveFileUnreadable) {
     saveRecord = DefaultSaveRecord();
-    if (!saveFileUnreadable && StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord))))
-      f = std::fopen(kSaveFileName, "rb");
-  } else if (!f) {
-    LeaveUnreadableSaveAlone(errno);
-  }
-  if (f) {
+    LogLine("save: %s not read again, since it could not be read at start: running on the defaults", kSaveFileName);
+  } else {
     errno = 0;
-    if (!ReadStoredRecord(f)) LeaveUnreadableSaveAlone(errno);
-    std::fclose(f);
+    std::FILE* f = std::fopen(kSaveFileName, "rb");
+    if (!f && errno == ENOENT) {
+      saveRecord = DefaultSaveRecord();
+      if (StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord)))) f = std::fopen(kSaveFileName, "rb");
+    } else if (!f) {
+      LeaveUnreadableSaveAlone(errno);
+    }
+    if (f) {
+      errno = 0;
+      const int n = ReadStoredRecord(f);
+      const int error = errno;
+      std::fclose(f);
+      if (n < 0)
+        LeaveUnreadableSaveAlone(error);
+      else if (n < kSaveBytes && atStart)
+        ReplaceShortSave(n);
+    }
   }
   padMaskAttack = saveRecord.padMaskAttack;
   padMaskJump = saveRecord.padMaskJump;
@@ -180,7 +318,7 @@ void WriteSaveData() {
   saveRecord.padMaskPause = padMaskPause;
   saveRecord.stagesUnlocked = stagesUnlocked;
   if (saveFileUnreadable) {
-    LogLine("save: %s left as it is, since it could not be read", kSaveFileName);
+    LogLine("save: %s left as it is, since it could not be used at start", kSaveFileName);
     return;
   }
   StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord)));

@@ -24,8 +24,15 @@ inline constexpr int kWorstClearLives = -99;
 inline constexpr const char* kSaveFileName = "savedata.dat";
 
 extern SaveRecord saveRecord;
-// Set when the save was there but could not be read: nothing writes over it for the rest of the run.
+// Set when the save was there but could not be read: nothing writes over it for the rest of the run,
+// and every load gives the defaults.
 extern bool saveFileUnreadable;
+// Set by the run's first load. That first load takes a save that ends before its record does as no
+// save at all; later loads keep the words the file does not reach.
+extern bool saveReadThisRun;
+// Called before each call of a load or save that changes what is on the disk; null in the game.
+// Tests stop the process there to see that no interruption leaves less than a whole save.
+extern void (*saveDiskStepHook)();
 
 SaveRecord DefaultSaveRecord();
 // The record's 368 bytes, every word little-endian, in field order.
@@ -35,8 +42,11 @@ SaveRecord DecodeSaveRecord(const std::array<std::uint8_t, kSaveBytes>& bytes);
 std::string ExpandLineFeeds(const std::array<std::uint8_t, kSaveBytes>& bytes);
 
 // Reads the file (creating it with defaults when missing), then sets the live pad masks and progress.
-// A file that is there but cannot be read leaves the defaults in the record.
+// A file that is there but cannot be read leaves the defaults in the record. At the run's first
+// load, a file shorter than its record is replaced by the defaults, and kept as "savedata.dat.bad"
+// unless it is empty.
 void LoadSaveData();
 // Copies the live values into the record and rewrites the whole file; an interrupted or failed
-// write leaves the previous file as it was. Every failure goes to the log.
+// write leaves the previous file as it was. A save that is a link is written where it leads.
+// Every failure goes to the log.
 void WriteSaveData();

@@ -4,8 +4,12 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "platform/log.h"
 #include "shell/save.h"
@@ -24,16 +28,54 @@ class SaveFile : public ::testing::Test {
   void SetUp() override {
     saveRecord = SaveRecord{};
     saveFileUnreadable = false;
+    saveReadThisRun = false;
+    saveDiskStepHook = nullptr;
     ResetRunGlobals();
   }
   void TearDown() override {
     CloseKitLog();
     saveFileUnreadable = false;
+    saveReadThisRun = false;
+    saveDiskStepHook = nullptr;
   }
   TempWorkingDir dir;
 };
 
 std::string Stored(const SaveRecord& r) { return ExpandLineFeeds(EncodeSaveRecord(r)); }
+
+const std::string kTemporary = std::string(kSaveFileName) + ".tmp";
+const std::string kBad = std::string(kSaveFileName) + ".bad";
+
+// The live copies as the record has them, as a run that loaded it would.
+void SetLive(const SaveRecord& r) {
+  saveRecord = r;
+  padMaskAttack = r.padMaskAttack;
+  padMaskJump = r.padMaskJump;
+  padMaskProjectile = r.padMaskProjectile;
+  padMaskSpecial = r.padMaskSpecial;
+  padMaskPause = r.padMaskPause;
+  stagesUnlocked = r.stagesUnlocked;
+}
+
+// What a new run's first load gives.
+SaveRecord LoadAtStart() {
+  saveReadThisRun = false;
+  saveFileUnreadable = false;
+  saveRecord = SaveRecord{};
+  LoadSaveData();
+  return saveRecord;
+}
+
+static_assert(sizeof(SaveRecord) == kSaveBytes, "the record is its 92 words and nothing else");
+// Compared as memory, without the file's encoding, naming the first word that differs.
+testing::AssertionResult SameRecord(const SaveRecord& a, const SaveRecord& b) {
+  int wa[kSaveWords], wb[kSaveWords];
+  std::memcpy(wa, &a, sizeof wa);
+  std::memcpy(wb, &b, sizeof wb);
+  for (int i = 0; i < kSaveWords; ++i)
+    if (wa[i] != wb[i]) return testing::AssertionFailure() << "word " << i << ": " << wa[i] << " vs " << wb[i];
+  return testing::AssertionSuccess();
+}
 
 // Whether this process can read a byte of the file, or make a new file by that name: the tests run
 // as root too, so a refusal is checked rather than assumed.
@@ -98,13 +140,9 @@ TEST_F(SaveFile, LineFeedBytesRoundTrip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    saveRecord = DefaultSaveRecord();
-    c.set(saveRecord);
-    const SaveRecord expected = saveRecord;
-    stagesUnlocked = expected.stagesUnlocked;
-    padMaskAttack = expected.padMaskAttack, padMaskJump = expected.padMaskJump;
-    padMaskProjectile = expected.padMaskProjectile, padMaskSpecial = expected.padMaskSpecial;
-    padMaskPause = expected.padMaskPause;
+    SaveRecord expected = DefaultSaveRecord();
+    c.set(expected);
+    SetLive(expected);
     WriteSaveData();
     const std::string bytes = ReadFileBytes(kSaveFileName);
     EXPECT_EQ(bytes.size(), 368u + c.extraBytes);
@@ -126,31 +164,21 @@ TEST_F(SaveFile, DayTenIsStoredAsCarriageReturnLineFeed) {
   EXPECT_EQ(bytes.substr(32, 5), std::string("\x0D\x0A\x00\x00\x00", 5));
 }
 
-TEST_F(SaveFile, ShortFileKeepsWordsItDoesNotReach) {
-  // A 12-byte file at program start: three pad masks, everything after them stays zero.
-  std::string bytes = Stored(DefaultSaveRecord()).substr(0, 12);
-  WriteFileBytes(kSaveFileName, bytes);
+// After the run's first load, a short file keeps the words it does not reach, byte for byte.
+TEST_F(SaveFile, ShortFileAtALaterLoadKeepsWordsItDoesNotReach) {
+  SaveRecord r = DefaultSaveRecord();
+  r.stagesUnlocked = 3;
+  r.screenSize = 1;
+  WriteFileBytes(kSaveFileName, Stored(r));
   LoadSaveData();
-  EXPECT_EQ(padMaskAttack, 0x40);
-  EXPECT_EQ(padMaskJump, 0x10);
-  EXPECT_EQ(padMaskProjectile, 0x20);
-  EXPECT_EQ(padMaskSpecial, 0);
-  EXPECT_EQ(padMaskPause, 0);
-  EXPECT_EQ(stagesUnlocked, 0);
-  EXPECT_EQ(saveRecord.clearLives[0], 0);
-  EXPECT_EQ(saveRecord.bossRushTimes[0], 0);
-  EXPECT_EQ(saveRecord.fullScreen, 0);
-  EXPECT_EQ(saveRecord.screenSize, 0);
-
-  // A later load of a short file keeps the values of the previous load, byte for byte.
-  saveRecord.screenSize = 1;
-  saveRecord.stagesUnlocked = 3;
   WriteFileBytes(kSaveFileName, std::string("\x01\x00", 2));
   LoadSaveData();
   EXPECT_EQ(padMaskAttack, 0x01);
   EXPECT_EQ(padMaskJump, 0x10);
   EXPECT_EQ(stagesUnlocked, 3);
   EXPECT_EQ(saveRecord.screenSize, 1);
+  EXPECT_EQ(ReadFileBytes(kSaveFileName), std::string("\x01\x00", 2)) << "a later load writes nothing";
+  EXPECT_FALSE(std::filesystem::exists(kBad));
 }
 
 TEST_F(SaveFile, LoneCarriageReturnStaysAndCountsAsARecordByte) {
@@ -186,8 +214,8 @@ TEST_F(SaveFile, FolderThatRefusesTheTemporaryFileGetsTheSaveInPlace) {
   };
   const Case cases[] = {
       {"temporary name taken by a folder", false,
-       [] { std::filesystem::create_directory(std::string(kSaveFileName) + ".tmp"); },
-       [] { std::filesystem::remove(std::string(kSaveFileName) + ".tmp"); }},
+       [] { std::filesystem::create_directory(kTemporary); },
+       [] { std::filesystem::remove(kTemporary); }},
       {"read-only folder", true, [] { chmod(".", 0500); }, [] { chmod(".", 0700); }},
   };
   for (const Case& c : cases) {
@@ -198,7 +226,7 @@ TEST_F(SaveFile, FolderThatRefusesTheTemporaryFileGetsTheSaveInPlace) {
     WriteSaveData();
     OpenKitLog();
     c.refuse();
-    ASSERT_FALSE(CanCreate(std::string(kSaveFileName) + ".tmp"));
+    ASSERT_FALSE(CanCreate(kTemporary));
     stagesUnlocked = 4;
     WriteSaveData();
     CloseKitLog();
@@ -213,7 +241,6 @@ TEST_F(SaveFile, FolderThatRefusesTheTemporaryFileGetsTheSaveInPlace) {
 
 // When neither the safe write nor the write in place can happen, the log says so.
 TEST_F(SaveFile, SaveThatCannotBeWrittenAtAllIsLogged) {
-  const std::string temporary = std::string(kSaveFileName) + ".tmp";
   struct Case {
     const char* what;
     bool temporaryBlocked;
@@ -223,17 +250,17 @@ TEST_F(SaveFile, SaveThatCannotBeWrittenAtAllIsLogged) {
   for (const Case c : {Case{"rename refused", false}, Case{"both opens refused", true}}) {
     SCOPED_TRACE(c.what);
     std::filesystem::create_directory(kSaveFileName);
-    if (c.temporaryBlocked) std::filesystem::create_directory(temporary);
+    if (c.temporaryBlocked) std::filesystem::create_directory(kTemporary);
     saveRecord = DefaultSaveRecord();
     OpenKitLog();
     WriteSaveData();
     CloseKitLog();
     EXPECT_EQ(LinesWith(ReadFileBytes("Log.txt"), "not written"), 1);
     EXPECT_TRUE(std::filesystem::is_directory(kSaveFileName));
-    EXPECT_EQ(std::filesystem::is_directory(temporary), c.temporaryBlocked);
-    EXPECT_FALSE(std::filesystem::is_regular_file(temporary));
+    EXPECT_EQ(std::filesystem::is_directory(kTemporary), c.temporaryBlocked);
+    EXPECT_FALSE(std::filesystem::is_regular_file(kTemporary));
     std::filesystem::remove(kSaveFileName);
-    std::filesystem::remove(temporary);
+    std::filesystem::remove(kTemporary);
   }
 }
 
@@ -270,6 +297,7 @@ TEST_F(SaveFile, SaveThatCannotBeReadIsNeverReplaced) {
     SCOPED_TRACE(c.what);
     if (c.needsNonRoot && geteuid() == 0) continue;  // root reads any file
     saveFileUnreadable = false;
+    saveReadThisRun = false;
     saveRecord = SaveRecord{};
     c.make();
     ASSERT_FALSE(CanRead(kSaveFileName));
@@ -284,9 +312,10 @@ TEST_F(SaveFile, SaveThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(stagesUnlocked, 0);
     CloseKitLog();
     EXPECT_TRUE(c.untouched());
-    EXPECT_FALSE(std::filesystem::exists(std::string(kSaveFileName) + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(kTemporary));
     const std::string log = ReadFileBytes("Log.txt");
-    EXPECT_EQ(LinesWith(log, "cannot be read"), 2) << log;  // one for each load
+    EXPECT_EQ(LinesWith(log, "cannot be read"), 1) << log;
+    EXPECT_EQ(LinesWith(log, "not read again"), 1) << log;
     EXPECT_EQ(LinesWith(log, "left as it is"), 1) << log;
     std::filesystem::remove_all(kSaveFileName);
   }
@@ -327,7 +356,7 @@ TEST_F(SaveFile, WriteThatFailsMidwayLeavesThePreviousFileByteForByte) {
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_EQ(ReadFileBytes(kSaveFileName), before);
-  EXPECT_FALSE(std::filesystem::exists(std::string(kSaveFileName) + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(kTemporary));
 }
 
 TEST_F(SaveFile, UnwritableDirectoryLeavesNoFileAndRunsOnDefaults) {
@@ -348,8 +377,442 @@ TEST_F(SaveFile, UnwritableDirectoryLeavesNoFileAndRunsOnDefaults) {
   EXPECT_EQ(saveRecord.stagesUnlocked, 2);
   std::error_code ec;
   EXPECT_FALSE(std::filesystem::exists(kSaveFileName, ec));
-  EXPECT_FALSE(std::filesystem::exists(std::string(kSaveFileName) + ".tmp", ec));
+  EXPECT_FALSE(std::filesystem::exists(kTemporary, ec));
   std::filesystem::current_path(dir.path(), ec);
+}
+
+// The record's bytes, put at the offsets of the file's layout by hand: a word written at another
+// word's place, or two words swapped, shows here even when writing and reading agree.
+struct HandBuiltRecord {
+  std::string bytes = std::string(kSaveBytes, '\0');
+  void Put(int offset, std::int32_t value) {
+    const auto u = static_cast<std::uint32_t>(value);
+    for (int k = 0; k < 4; ++k) bytes[offset + k] = static_cast<char>(u >> (8 * k));
+  }
+  // As the file stores it: a carriage return before every line feed.
+  std::string StoredForm() const {
+    std::string out;
+    for (char b : bytes) {
+      if (b == '\x0A') out.push_back('\x0D');
+      out.push_back(b);
+    }
+    return out;
+  }
+};
+
+// Every field with a value no other field has; a few of them hold the byte 0x0A.
+SaveRecord DistinctRecord() {
+  SaveRecord r{};
+  r.padMaskAttack = 0x0101;
+  r.padMaskJump = 0x0202;
+  r.padMaskProjectile = 0x0303;
+  r.padMaskSpecial = 0x0404;
+  r.padMaskPause = 0x0505;
+  r.stagesUnlocked = 0x0606;
+  for (int t = 0; t < 2; ++t)
+    for (int k = 0; k < 6; ++k) {
+      DateTimeRecord& d = (t == 0 ? r.clearDates : r.bossRushDates)[k];
+      const int base = 0x10000 * (t + 1) + 0x100 * (k + 1);
+      d = {base + 1, base + 2, base + 3, base + 4, base + 5, base + 6};
+    }
+  r.clearDates[1].day = 10;
+  for (int k = 0; k < 6; ++k) {
+    r.clearLives[k] = -(0x300 + k);
+    r.bossRushTimes[k] = 0x40000 + k;
+  }
+  r.bossRushTimes[2] = 2570;  // 0x0A 0x0A
+  r.fullScreen = 0x5A5A;
+  r.screenSize = 0x6B6B;
+  return r;
+}
+
+HandBuiltRecord DistinctRecordBytes() {
+  HandBuiltRecord h;
+  h.Put(0, 0x0101);
+  h.Put(4, 0x0202);
+  h.Put(8, 0x0303);
+  h.Put(12, 0x0404);
+  h.Put(16, 0x0505);
+  h.Put(20, 0x0606);
+  const int tableOffset[2] = {24, 168};
+  for (int t = 0; t < 2; ++t)
+    for (int k = 0; k < 6; ++k)
+      for (int field = 0; field < 6; ++field)  // year, month, day, hour, minute, second
+        h.Put(tableOffset[t] + 24 * k + 4 * field, 0x10000 * (t + 1) + 0x100 * (k + 1) + field + 1);
+  h.Put(24 + 24 * 1 + 8, 10);
+  for (int k = 0; k < 6; ++k) {
+    h.Put(312 + 4 * k, -(0x300 + k));
+    h.Put(336 + 4 * k, 0x40000 + k);
+  }
+  h.Put(336 + 8, 2570);
+  h.Put(360, 0x5A5A);
+  h.Put(364, 0x6B6B);
+  return h;
+}
+
+TEST_F(SaveFile, EveryFieldIsAtItsOffset) {
+  const HandBuiltRecord hand = DistinctRecordBytes();
+  const std::string stored = hand.StoredForm();
+  ASSERT_EQ(stored.size(), 368u + 3);
+  EXPECT_EQ(stored.substr(56, 5), std::string("\x0D\x0A\x00\x00\x00", 5));  // the second clear's day
+  WriteFileBytes(kSaveFileName, stored);
+  LoadSaveData();
+  EXPECT_TRUE(SameRecord(saveRecord, DistinctRecord()));
+  EXPECT_EQ(padMaskPause, 0x0505);
+  EXPECT_EQ(stagesUnlocked, 0x0606);
+  std::filesystem::remove(kSaveFileName);
+  SetLive(DistinctRecord());
+  WriteSaveData();
+  EXPECT_EQ(ReadFileBytes(kSaveFileName), stored);
+
+  // The defaults of a first start, byte by byte.
+  HandBuiltRecord defaults;
+  for (auto [offset, value] : {std::pair{0, 0x40}, {4, 0x10}, {8, 0x20}, {12, 0x80}, {16, 0x1000}})
+    defaults.Put(offset, value);
+  for (int k = 0; k < 6; ++k) {
+    defaults.Put(312 + 4 * k, -99);
+    defaults.Put(336 + 4 * k, 359999);
+  }
+  std::filesystem::remove(kSaveFileName);
+  EXPECT_TRUE(SameRecord(LoadAtStart(), DefaultSaveRecord()));
+  EXPECT_EQ(ReadFileBytes(kSaveFileName), defaults.bytes);
+  WriteFileBytes(kSaveFileName, defaults.bytes);
+  SetLive(DistinctRecord());
+  EXPECT_TRUE(SameRecord(LoadAtStart(), DefaultSaveRecord()));
+  EXPECT_EQ(padMaskSpecial, 0x80);
+}
+
+// A save that ends before its record does (what an interrupted write leaves) is no save: the first
+// load of the run gives the defaults, never zeros, says so, and keeps what the file held beside it.
+TEST_F(SaveFile, ShortSaveAtStartRunsOnTheDefaultsAndIsKeptBesideIt) {
+  SaveRecord progress = DefaultSaveRecord();
+  progress.stagesUnlocked = 3;
+  progress.clearDates[0].day = 10;
+  const std::string full = Stored(progress);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"12 bytes", full.substr(0, 12)},
+      {"one byte short", Stored(DefaultSaveRecord()).substr(0, 367)},
+      {"368 stored bytes holding 367 record bytes", full.substr(0, 368)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(kBad);
+    WriteFileBytes(kSaveFileName, c.bytes);
+    OpenKitLog();
+    EXPECT_TRUE(SameRecord(LoadAtStart(), DefaultSaveRecord()));
+    EXPECT_EQ(padMaskSpecial, 0x80);
+    EXPECT_EQ(padMaskPause, 0x1000);
+    EXPECT_EQ(stagesUnlocked, 0);
+    // The defaults replace it at once, so every later load of the run reads them too.
+    EXPECT_EQ(ReadFileBytes(kSaveFileName), Stored(DefaultSaveRecord()));
+    EXPECT_EQ(std::filesystem::exists(kBad), !c.bytes.empty());
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(ReadFileBytes(kBad), c.bytes);
+    }
+    saveRecord = SaveRecord{};
+    LoadSaveData();
+    EXPECT_TRUE(SameRecord(saveRecord, DefaultSaveRecord()));
+    stagesUnlocked = 1;
+    WriteSaveData();
+    CloseKitLog();
+    EXPECT_TRUE(SameRecord(LoadAtStart(), [] {
+      SaveRecord r = DefaultSaveRecord();
+      r.stagesUnlocked = 1;
+      return r;
+    }()));
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(ReadFileBytes(kBad), c.bytes) << "a save never writes over the kept copy";
+    }
+    const std::string log = ReadFileBytes("Log.txt");
+    EXPECT_EQ(LinesWith(log, c.bytes.empty() ? "is empty: running on the defaults" : "kept as savedata.dat.bad"), 1)
+        << log;
+  }
+}
+
+// When the short file cannot be kept beside it, it is not replaced: the run goes on with the
+// defaults and saves nothing over it.
+TEST_F(SaveFile, ShortSaveThatCannotBeKeptIsLeftAlone) {
+  const std::string bytes = Stored(DefaultSaveRecord()).substr(0, 40);
+  WriteFileBytes(kSaveFileName, bytes);
+  std::filesystem::create_directory(kBad);  // no file is renamed over a folder
+  OpenKitLog();
+  EXPECT_TRUE(SameRecord(LoadAtStart(), DefaultSaveRecord()));
+  stagesUnlocked = 2;
+  WriteSaveData();
+  LoadSaveData();
+  EXPECT_TRUE(SameRecord(saveRecord, DefaultSaveRecord())) << "the options menu's reload shows the defaults";
+  CloseKitLog();
+  EXPECT_EQ(ReadFileBytes(kSaveFileName), bytes);
+  EXPECT_TRUE(std::filesystem::is_directory(kBad));
+  const std::string log = ReadFileBytes("Log.txt");
+  EXPECT_EQ(LinesWith(log, "cannot be kept as savedata.dat.bad"), 1) << log;
+  EXPECT_EQ(LinesWith(log, "left as it is"), 1) << log;
+}
+
+// Whatever is found under the temporary file's name is never written through: a save makes a new
+// file, and nothing that name pointed at changes.
+TEST_F(SaveFile, TemporaryFileIsAlwaysMadeNew) {
+  struct Case {
+    const char* what;
+    void (*make)();
+  };
+  const Case cases[] = {
+      {"a link to another file", [] { std::filesystem::create_symlink("victim", kTemporary); }},
+      {"a link to nothing yet", [] { std::filesystem::create_symlink("elsewhere", kTemporary); }},
+      {"a second name of another file", [] { std::filesystem::create_hard_link("victim", kTemporary); }},
+      {"a leftover of an interrupted save", [] { WriteFileBytes(kTemporary, "leftover"); }},
+  };
+  SaveRecord r = DefaultSaveRecord();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes("victim", "not a save");
+    WriteFileBytes(kSaveFileName, Stored(r));
+    c.make();
+    r.stagesUnlocked += 1;
+    SetLive(r);
+    WriteSaveData();
+    EXPECT_EQ(ReadFileBytes("victim"), "not a save");
+    EXPECT_FALSE(std::filesystem::exists("elsewhere"));
+    EXPECT_FALSE(std::filesystem::is_symlink(kSaveFileName));
+    EXPECT_EQ(ReadFileBytes(kSaveFileName), Stored(r));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(kTemporary)));
+  }
+}
+
+// A save that is a link is read and written where it leads, and stays a link.
+TEST_F(SaveFile, LinkedSaveIsWrittenWhereItLeads) {
+  struct Case {
+    const char* what;
+    std::filesystem::path target;
+    void (*link)();
+  };
+  const Case cases[] = {
+      {"a link into a folder", "kept/save.dat", [] { std::filesystem::create_symlink("kept/save.dat", kSaveFileName); }},
+      {"a link to a link", "kept/save.dat",
+       [] {
+         std::filesystem::create_symlink("save.dat", "kept/middle");
+         std::filesystem::create_symlink("kept/middle", kSaveFileName);
+       }},
+      {"an absolute link", std::filesystem::current_path() / "kept/save.dat",
+       [] { std::filesystem::create_symlink(std::filesystem::current_path() / "kept/save.dat", kSaveFileName); }},
+  };
+  for (const Case& c : cases) {
+    for (bool targetThere : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (targetThere ? "" : ", leading nowhere yet"));
+      std::filesystem::create_directory("kept");
+      c.link();
+      SaveRecord r = DefaultSaveRecord();
+      r.stagesUnlocked = 2;
+      if (targetThere) WriteFileBytes(c.target, Stored(r));
+      const SaveRecord loaded = LoadAtStart();
+      EXPECT_EQ(loaded.stagesUnlocked, targetThere ? 2 : 0);
+      stagesUnlocked = 4;
+      WriteSaveData();
+      EXPECT_TRUE(std::filesystem::is_symlink(kSaveFileName));
+      EXPECT_EQ(LoadAtStart().stagesUnlocked, 4);
+      EXPECT_EQ(ReadFileBytes(c.target).size(), 368u);
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(kTemporary)));
+      EXPECT_FALSE(std::filesystem::exists("kept/save.dat.tmp"));
+      std::filesystem::remove_all("kept");
+      std::filesystem::remove(kSaveFileName);
+    }
+  }
+}
+
+// A full disk: the log says whether a previous save is still there, and a save written in place
+// that did not get through is not left behind as a new short file.
+TEST_F(SaveFile, FullDiskIsLoggedAsItIs) {
+  struct Case {
+    const char* what;
+    bool saveThere, inPlace;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"with a save", true, false, "not written: File too large; the previous file is kept"},
+      {"first start", false, false, "there is still no save file"},
+      {"in place, with a save", true, true, "written in place only in part"},
+      {"in place, first start", false, true, "there is still no save file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(kSaveFileName);
+    std::filesystem::remove(kTemporary);
+    if (c.saveThere) WriteFileBytes(kSaveFileName, Stored(DefaultSaveRecord()));
+    if (c.inPlace) std::filesystem::create_directory(kTemporary);
+    OpenKitLog();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 300;  // room for the log, not for a save
+    setrlimit(RLIMIT_FSIZE, &small);
+    LoadAtStart();
+    stagesUnlocked = 3;
+    WriteSaveData();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+    CloseKitLog();
+    // A first start fails twice: when the load makes the save and when the game saves.
+    const int lines = c.saveThere ? 1 : 2;
+    const std::string log = ReadFileBytes("Log.txt");
+    EXPECT_EQ(LinesWith(log, "save: "), lines) << log;
+    EXPECT_EQ(LinesWith(log, c.said), lines) << log;
+    EXPECT_EQ(LinesWith(log, "kept"), c.saveThere && !c.inPlace ? 1 : 0) << log;
+    EXPECT_EQ(std::filesystem::exists(kSaveFileName), c.saveThere);
+    EXPECT_FALSE(std::filesystem::is_regular_file(kTemporary));
+  }
+}
+
+// Stops a child process just before its n-th change of the disk during a load or save, for every n
+// until it gets through. Each stop is a kill: nothing of the child's runs after it.
+class Interrupted : public SaveFile {
+ protected:
+  static inline int killAt = 0;
+  static inline int stepsTaken = 0;
+  static void KillAtStep() {
+    if (++stepsTaken == killAt) raise(SIGKILL);
+  }
+  // prepare() sets the folder up in this process; act() runs in the child; check() looks at the
+  // folder after each kill. Gives the number of kills.
+  int KillAtEachStep(const std::function<void()>& prepare, const std::function<void()>& act,
+                     const std::function<void()>& check) {
+    for (int n = 1; n <= 100; ++n) {
+      for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+      prepare();
+      const pid_t child = fork();
+      if (child == 0) {
+        killAt = n;
+        stepsTaken = 0;
+        saveDiskStepHook = KillAtStep;
+        act();
+        _exit(0);
+      }
+      int status = 0;
+      if (child < 0 || waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "no child process";
+        return 0;
+      }
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return n - 1;
+      if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+        ADD_FAILURE() << "the child ended otherwise: " << status;
+        return 0;
+      }
+      SCOPED_TRACE("killed before step " + std::to_string(n));
+      check();
+    }
+    ADD_FAILURE() << "the save never got through";
+    return 0;
+  }
+};
+
+// The stored bytes are the old save's or the new one's; written in place over a longer old form,
+// the new one may still be followed by the old one's end, which a read never reaches.
+testing::AssertionResult WholeSave(const std::string& bytes, const std::string& old, const std::string& fresh) {
+  if (bytes == old || bytes == fresh) return testing::AssertionSuccess();
+  if (bytes.size() == old.size() && bytes.size() > fresh.size() && bytes.compare(0, fresh.size(), fresh) == 0 &&
+      bytes.compare(fresh.size(), std::string::npos, old, fresh.size()) == 0)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "neither save: " << bytes.size() << " bytes";
+}
+
+TEST_F(Interrupted, SaveLeavesTheOldOrTheNewFile) {
+  SaveRecord oldRecord = DefaultSaveRecord();
+  oldRecord.stagesUnlocked = 1;
+  oldRecord.clearDates[0] = {2026, 10, 10, 10, 10, 10};  // five bytes longer stored
+  SaveRecord newRecord = DefaultSaveRecord();
+  newRecord.stagesUnlocked = 2;
+  newRecord.clearLives[0] = 3;
+  SaveRecord longer = newRecord;
+  longer.bossRushDates[3] = {2027, 10, 10, 10, 10, 10};
+  struct Case {
+    const char* what;
+    std::string file;  // where the save's bytes are
+    void (*arrange)();
+    SaveRecord before, after;
+  };
+  const Case cases[] = {
+      {"safe write", kSaveFileName, [] {}, oldRecord, newRecord},
+      {"a leftover temporary link", kSaveFileName, [] { std::filesystem::create_symlink("victim", kTemporary); },
+       oldRecord, newRecord},
+      {"a linked save", "kept/save.dat",
+       [] {
+         std::filesystem::create_directory("kept");
+         std::filesystem::create_symlink("kept/save.dat", kSaveFileName);
+       },
+       oldRecord, newRecord},
+      {"in place, to a shorter form", kSaveFileName, [] { std::filesystem::create_directory(kTemporary); }, oldRecord,
+       newRecord},
+      {"in place, to a longer form", kSaveFileName, [] { std::filesystem::create_directory(kTemporary); }, newRecord,
+       longer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string old = Stored(c.before), fresh = Stored(c.after);
+    const int kills = KillAtEachStep(
+        [&] {
+          c.arrange();
+          WriteFileBytes("victim", "not a save");
+          WriteFileBytes(c.file, old);
+        },
+        [&] {
+          SetLive(c.after);
+          saveReadThisRun = true;
+          WriteSaveData();
+        },
+        [&] {
+          EXPECT_TRUE(WholeSave(ReadFileBytes(c.file), old, fresh));
+          EXPECT_EQ(ReadFileBytes("victim"), "not a save");
+          // The next run loads one of them, and its first save gets through.
+          const SaveRecord loaded = LoadAtStart();
+          EXPECT_TRUE(SameRecord(loaded, c.before) || SameRecord(loaded, c.after));
+          EXPECT_FALSE(std::filesystem::exists(kBad));
+          SaveRecord third = c.after;
+          third.stagesUnlocked = 4;
+          SetLive(third);
+          WriteSaveData();
+          EXPECT_EQ(ReadFileBytes(c.file), Stored(third));
+          EXPECT_TRUE(std::filesystem::is_symlink(kSaveFileName) == (c.file != kSaveFileName));
+          EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kTemporary)));
+        });
+    EXPECT_GE(kills, 5);
+    EXPECT_EQ(ReadFileBytes(c.file), fresh);
+  }
+}
+
+// A first start makes the save; a kill on the way leaves none or the defaults, and the next start
+// runs on the defaults either way.
+TEST_F(Interrupted, FirstStartLeavesNoSaveOrTheDefaults) {
+  const int kills = KillAtEachStep([] {}, [] { LoadAtStart(); },
+                                   [] {
+                                     if (std::filesystem::exists(kSaveFileName)) {
+                                       EXPECT_EQ(ReadFileBytes(kSaveFileName), Stored(DefaultSaveRecord()));
+                                     }
+                                     EXPECT_TRUE(SameRecord(LoadAtStart(), DefaultSaveRecord()));
+                                     EXPECT_EQ(ReadFileBytes(kSaveFileName), Stored(DefaultSaveRecord()));
+                                     EXPECT_FALSE(std::filesystem::exists(kBad));
+                                   });
+  EXPECT_GE(kills, 4);
+}
+
+// A short save replaced at start: at every kill, what it held is still there, as the save or as the
+// kept copy, and the next start runs on the defaults.
+TEST_F(Interrupted, ShortSaveIsNeverLostOnTheWayToTheDefaults) {
+  const std::string shortSave = Stored(DefaultSaveRecord()).substr(0, 100);
+  const int kills = KillAtEachStep([&] { WriteFileBytes(kSaveFileName, shortSave); }, [] { LoadAtStart(); },
+                                   [&] {
+                                     const std::string save = ReadFileBytes(kSaveFileName);
+                                     EXPECT_TRUE(save == shortSave || ReadFileBytes(kBad) == shortSave);
+                                     EXPECT_TRUE(WholeSave(save, shortSave, Stored(DefaultSaveRecord())) ||
+                                                 !std::filesystem::exists(kSaveFileName));
+                                     EXPECT_TRUE(SameRecord(LoadAtStart(), DefaultSaveRecord()));
+                                     EXPECT_EQ(ReadFileBytes(kBad), shortSave);
+                                   });
+  EXPECT_GE(kills, 5);
 }
 
 }  // namespace
