@@ -422,9 +422,9 @@ Outcome RunSegment(int frame, const Action& action, const Part& part) {
 
 void PrintProgress(const Part& part, int partStart, const Node& best) {
   std::printf("%s%s | frame %d (+%d) | life %d | boss hp %s | x %.0f y %.0f | states %lld | %.1f s\n",
-              part.name.c_str(), IsBoss(playScene.entered) ? " boss" : "", best.frame, best.frame - partStart, player.hp,
-              IsBoss(playScene.entered) ? std::to_string(world::enemies[0].hp).c_str() : "-", player.x, player.y,
-              run.states, Seconds());
+              part.name.c_str(), IsBoss(playScene.entered) ? " boss" : "", best.frame, best.frame - partStart,
+              player.hp, IsBoss(playScene.entered) ? std::to_string(world::enemies[0].hp).c_str() : "-", player.x,
+              player.y, run.states, Seconds());
   std::fflush(stdout);
 }
 
@@ -597,7 +597,10 @@ void Follow(int frame, bool sceneChanged) {
     run.gameCleared = true;
     run.file.clearLives = saveRecord.clearLives[0];
   }
-  if (IsBoss(scene) && bossRushMode == 1) run.rushStarted = true;
+  if (IsBoss(scene) && bossRushMode == 1) {
+    run.rushStarted = true;
+    run.menuKeys.clear();  // the attack that chose the rush is read again by the fight's first frame
+  }
   if (SceneIs(SceneId::BossRushResult)) run.rushCleared = true;
   if (!SceneIs(SceneId::Title) || !run.gameCleared) return;
   if (sceneChanged) run.titleFrames = 0;

@@ -57,13 +57,15 @@ struct RushWatch {
       lastScene = -1;
       return;
     }
-    const bool fell = (PhaseIs(StagePhase::BossDefeated) || PhaseIs(StagePhase::Cleared)) && playScene.counters.i == 1;
+    const bool defeat = PhaseIs(StagePhase::BossDefeated) || PhaseIs(StagePhase::Cleared);
+    const bool fell = defeat && playScene.counters.i == 1;
     if (PhaseIs(StagePhase::Playing) || fell) ++playFrames;
-    if (scene != lastScene && lastScene >= 0 && world::player.hp != lastLife)
-      faults.push_back("frame " + std::to_string(frame) + ": the fight began with life " + std::to_string(world::player.hp) +
+    const int life = world::player.hp;
+    if (scene != lastScene && lastScene >= 0 && life != lastLife)
+      faults.push_back("frame " + std::to_string(frame) + ": the fight began with life " + std::to_string(life) +
                        ", the one before ended with " + std::to_string(lastLife));
     lastScene = scene;
-    lastLife = world::player.hp;
+    lastLife = life;
   }
 };
 
@@ -149,7 +151,7 @@ TEST(WholeGameReplay, FinishesTheGameAndTheBossRushFromTheTitleAsRecorded) {
 
   // The rush's clock ran in its frames of play only, and each fight began with the life the one
   // before left.
-  EXPECT_EQ(file.rushFrames, check.rush.playFrames) << kRegenerate;
+  EXPECT_EQ(file.rushFrames, check.rush.playFrames) << "the rush's clock counts its frames of play and no others";
   for (const std::string& fault : check.rush.faults) ADD_FAILURE() << fault;
 
   // The save on disk: everything unlocked, the clear at the top of its table and the rush's time
