@@ -1,15 +1,17 @@
-// Finds the keys of a whole game on the bundled data at normal difficulty and writes them as a
-// replay file: a beam search over short segments of held keys, stage by stage and boss by boss,
-// each stage searched together with its boss from the state the previous part left.
+// Finds the keys of a whole game on the bundled data at normal difficulty, and then of the boss
+// rush it opens, and writes them as a replay file: a beam search over short segments of held keys.
+// The game is searched stage by stage, each stage together with its boss from the state the
+// previous part left; the rush fight by fight, each from the life the previous fight left.
 //
 //   replay_search <game folder> <replay file> [--beam N] [--workers N] [--parts N]
 //
 // The game runs as it runs for a player: RunGame on the headless backend, from the title, with a
-// fixed seed. Whenever it presents the first frame of a stage the file has no keys for, the search
-// starts from that very state, stepping the scene with the scene's own step and going back with
-// snapshots; the keys found are then played by RunGame itself, which checks them against the
-// search's states. An existing file is played first, so a stopped search goes on from the
-// last part it finished. The menus and the end screens are passed by pressing attack.
+// fixed seed. Whenever it presents the first frame of a stage, or of a rush fight, the file has no
+// keys for, the search starts from that very state, stepping the scene with the scene's own step
+// and going back with snapshots; the keys found are then played by RunGame itself, which checks
+// them against the search's states. An existing file is played first, so a stopped search goes on
+// from the last part it finished. The menus and the end screens are passed by pressing attack;
+// back at the title after the clear, the start menu's "ボスラッシュ" starts the rush.
 //
 // Searching from states RunGame reached keeps clear of two traps of setting a scene up by hand:
 // the asset load ends with a stage set-up that draws a random number when the scene is already a
@@ -123,20 +125,43 @@ bool IsStage(int s) {
   }
 }
 
-// A part: a stage and its boss, from the stage's first frame to the frame the boss scene leaves.
+// A part: a stage and its boss, from the stage's first frame to the frame the boss scene leaves;
+// or in the rush one fight, from its first frame to the frame it leaves.
 struct Part {
-  int stage;
+  std::string name;
   SceneId boss;
   SceneId next;  // where the won fight leads
+  bool keepLife;  // a hit that costs life counts as a lost way
 };
 
 Part PartOf(int stageScene) {
   switch (static_cast<SceneId>(stageScene)) {
-    case SceneId::Stage1: return {1, SceneId::Stage1Boss, SceneId::Stage2};
-    case SceneId::Stage2: return {2, SceneId::Stage2Boss, SceneId::Stage3};
-    case SceneId::Stage3: return {3, SceneId::Stage3Boss, SceneId::Stage4};
-    default: return {4, SceneId::FinalBoss, SceneId::ClearResult};
+    case SceneId::Stage1: return {"stage 1", SceneId::Stage1Boss, SceneId::Stage2, false};
+    case SceneId::Stage2: return {"stage 2", SceneId::Stage2Boss, SceneId::Stage3, false};
+    case SceneId::Stage3: return {"stage 3", SceneId::Stage3Boss, SceneId::Stage4, false};
+    default: return {"stage 4", SceneId::FinalBoss, SceneId::ClearResult, false};
   }
+}
+
+Part RushPartOf(int bossScene) {
+  switch (static_cast<SceneId>(bossScene)) {
+    case SceneId::Stage1Boss: return {"rush fight 1", SceneId::Stage1Boss, SceneId::Stage2Boss, true};
+    case SceneId::Stage2Boss: return {"rush fight 2", SceneId::Stage2Boss, SceneId::Stage3Boss, true};
+    case SceneId::Stage3Boss: return {"rush fight 3", SceneId::Stage3Boss, SceneId::FinalBoss, true};
+    default: return {"rush fight 4", SceneId::FinalBoss, SceneId::BossRushResult, true};
+  }
+}
+
+// Her keys at the title once the game is cleared: the title menu's "ゲームスタート", then down
+// twice to "ボスラッシュ" in the start menu and attack.
+std::vector<Keys> RushMenuKeys() {
+  using namespace replay;
+  std::vector<Keys> keys;
+  for (Keys press : {kAttack, kDown, kDown, kAttack}) {
+    keys.insert(keys.end(), 2, press);
+    keys.insert(keys.end(), 10, 0);
+  }
+  return keys;
 }
 
 // The way to the goal line over the places she can stand, in tiles: walks, jumps (with the air
@@ -290,14 +315,18 @@ struct Run {
   std::string replayPath;
   int beam = 20;
   int workers = 6;
-  int partsToFind = 4;
+  int partsToFind = 8;
 
   replay::ReplayFile file;
   bool searching = false;
   Keys searchKeys = 0;
+  int lifeAtStart = 0;  // of the part searched
   int partsFound = 0;
-  bool finished = false;     // the final fight is won: pass the end screens, then close
-  int titleFramesAtEnd = 0;
+  bool gameCleared = false;  // the clear result was shown: the rush comes next
+  bool rushStarted = false;
+  bool rushCleared = false;  // the rush's result was shown: back at the title, close
+  int titleFrames = 0;       // at the title after the clear or after the rush
+  std::vector<Keys> menuKeys;  // still to press at the title to start the rush
   int lastScene = -1;
   std::map<int, std::uint64_t> expected;  // digests the search saw, by frames presented
   bool disagreed = false;
@@ -371,7 +400,8 @@ Outcome RunSegment(int frame, const Action& action, const Part& part) {
     BeginFrame();
     const bool boss = IsBoss(playScene.entered);
     const SceneStep step = boss ? StepBossScene() : StepStageScene();
-    if (PhaseIs(StagePhase::Dying)) return {-1e18, 0, 0, 0, frame, true, false};
+    if (PhaseIs(StagePhase::Dying) || (part.keepLife && player.hp < run.lifeAtStart))
+      return {-1e18, 0, 0, 0, frame, true, false};
     if (step == SceneStep::Stay) {
       ++frame;  // presented
       continue;
@@ -391,18 +421,20 @@ Outcome RunSegment(int frame, const Action& action, const Part& part) {
 }
 
 void PrintProgress(const Part& part, int partStart, const Node& best) {
-  std::printf("stage %d%s | frame %d (+%d) | life %d | boss hp %s | x %.0f y %.0f | states %lld | %.1f s\n",
-              part.stage, IsBoss(playScene.entered) ? " boss" : "", best.frame, best.frame - partStart, player.hp,
-              IsBoss(playScene.entered) ? std::to_string(world::enemies[0].hp).c_str() : "-", player.x, player.y,
-              run.states, Seconds());
+  std::printf("%s%s | frame %d (+%d) | life %d | boss hp %s | x %.0f y %.0f | states %lld | %.1f s\n",
+              part.name.c_str(), IsBoss(playScene.entered) ? " boss" : "", best.frame, best.frame - partStart,
+              player.hp, IsBoss(playScene.entered) ? std::to_string(world::enemies[0].hp).c_str() : "-", player.x,
+              player.y, run.states, Seconds());
   std::fflush(stdout);
 }
 
 // The beam search of one part from the state in play; the keys found, or none when the beam died.
 std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
-  field.Build(StageGoalLine());
-  std::printf("stage %d: %d places lead to the goal; from her place %.0f px\n", part.stage, field.Reachable(),
-              field.At(player.x + player.width / 2, player.y + player.height - 1));
+  if (!IsBoss(scene)) {
+    field.Build(StageGoalLine());
+    std::printf("%s: %d places lead to the goal; from her place %.0f px\n", part.name.c_str(), field.Reachable(),
+                field.At(player.x + player.width / 2, player.y + player.height - 1));
+  }
   std::vector<Node> beam{{CaptureGame(), nullptr, startFrame, 0, 0}};
   const std::size_t actionCount = kActions.size();
   double lastPrint = -1;
@@ -490,7 +522,7 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
     } else if (++stuck >= kStuckSegments && beamWidth < kWidest) {
       beamWidth *= 2;
       stuck = 0;
-      std::printf("stage %d: no better state for %d segments, the beam widened to %d\n", part.stage, kStuckSegments,
+      std::printf("%s: no better state for %d segments, the beam widened to %d\n", part.name.c_str(), kStuckSegments,
                   beamWidth);
     }
     if (Seconds() - lastPrint >= 5) {
@@ -503,27 +535,34 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
   return {};
 }
 
-void SearchFromHere(int frame) {
-  const Part part = PartOf(scene);
+// The part from the state in play: at the stage's width first, wider while none is found; in the
+// rush the same without a hit that costs life first, then with.
+void SearchFromHere(int frame, Part part) {
   const GameSnapshot start = CaptureGame();
+  const int lifeAtStart = player.hp;
   run.searching = true;
+  run.lifeAtStart = lifeAtStart;
   std::vector<Keys> keys;
-  for (int widening = 0, width = run.beam; widening <= kWidenings && keys.empty(); ++widening, width *= 2) {
-    std::printf("stage %d: searching from frame %d with a beam of %d\n", part.stage, frame, width);
-    RestoreGame(start);
-    keys = SearchPart(part, frame, width);
+  for (;;) {
+    for (int widening = 0, width = run.beam; widening <= kWidenings && keys.empty(); ++widening, width *= 2) {
+      std::printf("%s: searching from frame %d with a beam of %d%s\n", part.name.c_str(), frame, width,
+                  part.keepLife ? ", keeping her life" : "");
+      RestoreGame(start);
+      keys = SearchPart(part, frame, width);
+    }
+    if (!keys.empty() || !part.keepLife) break;
+    part.keepLife = false;
   }
   run.searching = false;
   RestoreGame(start);
   if (keys.empty()) {
-    std::fprintf(stderr, "stage %d: no way through found\n", part.stage);
+    std::fprintf(stderr, "%s: no way through found\n", part.name.c_str());
     std::exit(1);
   }
   run.file.keys.insert(run.file.keys.end(), keys.begin(), keys.end());
   ++run.partsFound;
-  if (part.next == SceneId::ClearResult) run.finished = true;
-  std::printf("stage %d and its boss: %zu frames, %lld states so far, %.1f s\n", part.stage, keys.size(), run.states,
-              Seconds());
+  std::printf("%s: %zu frames, life %d at its start, %lld states so far, %.1f s\n", part.name.c_str(), keys.size(),
+              lifeAtStart, run.states, Seconds());
 }
 
 void WriteFile(int frames) {
@@ -535,15 +574,40 @@ void WriteFile(int frames) {
 }
 
 // The keys RunGame reads; beyond the file, the menus and the end screens get attack pressed
-// every so often, and a stage starts a search at its first present.
+// every so often, the title after the clear the way into the rush, and a stage or a rush fight
+// starts a search at its first present.
 headless::FrameInput InputFor(int frame) {
   if (run.searching) return replay::ToFrameInput(run.searchKeys);
   while (static_cast<int>(run.file.keys.size()) <= frame) {
     const int k = static_cast<int>(run.file.keys.size());
-    const bool pressing = !(run.finished && SceneIs(SceneId::Title)) && !IsStage(scene) && !IsBoss(scene);
+    if (!run.menuKeys.empty()) {
+      run.file.keys.push_back(run.menuKeys.front());
+      run.menuKeys.erase(run.menuKeys.begin());
+      continue;
+    }
+    const bool pressing = !(run.gameCleared && SceneIs(SceneId::Title)) && !IsStage(scene) && !IsBoss(scene);
     run.file.keys.push_back(pressing && k % 20 < 2 ? replay::kAttack : 0);
   }
   return replay::ToFrameInput(run.file.keys[static_cast<std::size_t>(frame)]);
+}
+
+// Where the run has got to, from the scene it presents.
+void Follow(int frame, bool sceneChanged) {
+  if (SceneIs(SceneId::ClearResult)) {
+    run.gameCleared = true;
+    run.file.clearLives = saveRecord.clearLives[0];
+  }
+  if (IsBoss(scene) && bossRushMode == 1) {
+    run.rushStarted = true;
+    run.menuKeys.clear();  // the attack that chose the rush is read again by the fight's first frame
+  }
+  if (SceneIs(SceneId::BossRushResult)) run.rushCleared = true;
+  if (!SceneIs(SceneId::Title) || !run.gameCleared) return;
+  if (sceneChanged) run.titleFrames = 0;
+  ++run.titleFrames;
+  if (run.titleFrames == kTitleFramesAtEnd && !run.rushStarted &&
+      static_cast<int>(run.file.keys.size()) <= frame)
+    run.menuKeys = RushMenuKeys();
 }
 
 void OnPresent(int frame) {
@@ -559,24 +623,27 @@ void OnPresent(int frame) {
   if (sceneChanged) run.file.scenes.push_back({frame, scene});
   if (replay::DigestFrame(frame, sceneChanged)) run.file.digests.push_back({frame, replay::DigestNow()});
   run.lastScene = scene;
+  Follow(frame, sceneChanged);
 
-  if (run.finished && SceneIs(SceneId::Title)) {
-    if (++run.titleFramesAtEnd >= kTitleFramesAtEnd) {
+  if (run.rushCleared && SceneIs(SceneId::Title)) {
+    if (run.titleFrames >= kTitleFramesAtEnd) {
       run.file.clearLives = saveRecord.clearLives[0];
+      run.file.rushFrames = saveRecord.bossRushTimes[0];
       WriteFile(frame);
       headless::CloseWindow();
     }
     return;
   }
-  if (!IsStage(scene) || !sceneChanged || static_cast<int>(run.file.keys.size()) > frame) return;
-  // The first present of a stage the file has no keys for.
+  const bool stage = IsStage(scene) && !run.rushStarted;
+  const bool rushFight = IsBoss(scene) && bossRushMode == 1;
+  if (!(stage || rushFight) || !sceneChanged || static_cast<int>(run.file.keys.size()) > frame) return;
+  // The first present of a stage or a rush fight the file has no keys for.
+  WriteFile(frame);
   if (run.partsFound >= run.partsToFind) {
-    WriteFile(frame);
     headless::CloseWindow();
     return;
   }
-  WriteFile(frame);
-  SearchFromHere(frame);
+  SearchFromHere(frame, stage ? PartOf(scene) : RushPartOf(scene));
 }
 
 int Usage() {

@@ -11,6 +11,7 @@
 #include "simulation/stage_setup.h"
 #include "simulation/world_update.h"
 #include "state/run_values.h"
+#include "tests/support/heroine_room.h"
 #include "tests/support/world_harness.h"
 
 namespace {
@@ -18,38 +19,8 @@ namespace {
 using namespace testing_support;
 using world::player;
 
-// A room of 40x30 tiles (640x480 pixels) with a solid floor from tile row 28 (pixel row 448).
-constexpr int kFloorRow = 448;
-constexpr double kStandY = kFloorRow - 43;
-
-std::vector<std::string> RoomArt() {
-  std::vector<std::string> art(30, std::string(40, ' '));
-  art[28] = art[29] = std::string(40, '#');
-  return art;
-}
-
-void EnterRoom(const std::vector<std::string>& art = RoomArt()) {
-  ResetWorld();
-  LoadFixtureMap(art);
-}
-
-// Standing still long enough for the jump counters to settle, facing dir.
-void StandAt(double x, int dir = 1) {
-  PlaceHeroineOnFloor(x, kFloorRow);
-  player.facing = player.moveDir = dir;
-  StepWorld(kNoKey, 40);
-  ASSERT_EQ(player.airborne, 0);
-  ASSERT_EQ(player.facing, dir);
-  ClearSoundLog();
-}
-
-// High in the air, falling, for a few frames already.
-void FloatAt(double x, double y) {
-  PlaceHeroine(x, y);
-  StepWorld(kNoKey, 10);
-  ASSERT_EQ(player.airborne, 1);
-  ClearSoundLog();
-}
+constexpr int kFloorRow = kRoomFloorRow;
+constexpr double kStandY = kRoomStandY;
 
 void WallColumn(int column, int fromRow, int toRow) {
   for (int y = fromRow; y <= toRow; ++y) SetGridCell(column, y, CellKind::Solid);
@@ -580,15 +551,6 @@ TEST(PlayerTimeStop, GaugeIsCappedEveryFrame) {
 }
 
 // ---- hurt and death ----
-
-// What a hit from one side does before her steps run: she faces the source and is pushed away.
-void HitFrom(int sourceSide, int damage) {
-  player.hurt = 1;
-  player.controlLock = 1;
-  player.facing = sourceSide;
-  player.moveDir = 1 - sourceSide;
-  player.hp -= damage;
-}
 
 TEST(PlayerHurt, KnockBackLockAndInvincibility) {
   for (int side : {0, 1}) {

@@ -73,6 +73,8 @@ bool ReadReplay(const std::string& path, ReplayFile& out, std::string& error) {
       ok = static_cast<bool>(in >> out.frames);
     } else if (word == "clear-lives") {
       ok = static_cast<bool>(in >> out.clearLives);
+    } else if (word == "rush-frames") {
+      ok = static_cast<bool>(in >> out.rushFrames);
     } else if (word == "keys") {
       int count = 0;
       std::string text;
@@ -111,7 +113,8 @@ bool WriteReplay(const std::string& path, const ReplayFile& replay) {
     file << "# The keys of a whole game on the bundled data, found by tools/replay_search.cpp: keys <frames> <held>,\n"
             "# L R U D arrows, Z attack, X jump, C knife, A time stop, E pause, - none. The scene and digests of the\n"
             "# state at chosen frames (counted in frames presented) check a replay of it.\n";
-    file << "seed " << replay.seed << "\nframes " << replay.frames << "\nclear-lives " << replay.clearLives << "\n";
+    file << "seed " << replay.seed << "\nframes " << replay.frames << "\nclear-lives " << replay.clearLives
+         << "\nrush-frames " << replay.rushFrames << "\n";
     for (std::size_t i = 0; i < replay.keys.size();) {
       std::size_t j = i;
       while (j < replay.keys.size() && replay.keys[j] == replay.keys[i]) ++j;

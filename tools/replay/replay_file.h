@@ -47,6 +47,8 @@ struct ReplayFile {
   std::vector<DigestMark> digests;
   // The lives the clear entry of the score table records; -1 while the run has not got there.
   int clearLives = -1;
+  // The time the boss rush's entry of its table records; -1 while the run has not got there.
+  int rushFrames = -1;
 };
 
 // The digest of the game state now, one 32-bit hash per part.
