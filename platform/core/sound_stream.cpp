@@ -211,11 +211,17 @@ bool StreamCursor::DecodeBlock() {
     inputFirst_ = needed;
   }
   const std::size_t total = source_.sourceFrames();
-  const std::size_t want = decoded_ < total ? std::min(kBlockFrames, total - decoded_) : 0;
+  if (decoded_ >= total) {
+    // Every frame of the track is converted before this can happen: asked for more, we would
+    // play what is not the track's.
+    source_.Break("mp3 read past its end");
+    return false;
+  }
+  const std::size_t want = std::min(kBlockFrames, total - decoded_);
   const std::size_t old = input_.size();
   input_.resize(old + want * channels);
   std::string reason;
-  const long got = want ? reader_->Read(input_.data() + old, want, reason) : 0;
+  const long got = reader_->Read(input_.data() + old, want, reason);
   if (got < 0) {
     input_.resize(old);
     source_.Break(reason);

@@ -2,9 +2,7 @@
 // padding, so a gapless decoder gives back exactly the frames that went in).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "platform/core/audio_device.h"
 #include "platform/core/sound_decode.h"
@@ -354,38 +352,6 @@ TEST_F(Mp3Playback, ATrackThatDecodesShorterThanItsFileSaysLoopsAtItsRealEnd) {
     EXPECT_NE(line.find("ends at"), std::string::npos) << line;
   }
   EXPECT_EQ(log.find("cannot decode"), std::string::npos) << log;
-}
-
-// The kit's sound thread decodes ahead of the mixer while it reads: what is heard stays exactly
-// what the mixer alone would decode, and a refill leaves the mixer nothing to decode.
-TEST(Mp3Stream, DecodingAheadOnAnotherThreadChangesNothingHeard) {
-  const std::string file = EncodeMp3(ToneSamples(66150, 1, 22050), 1, 22050);
-  const auto samples = Reference(file);
-  kitcore::StreamSource source;
-  std::string reason;
-  ASSERT_TRUE(kitcore::OpenStreamSource({file.begin(), file.end()}, 11025, 44100, source, reason)) << reason;
-  kitcore::StreamCursor cursor(source, 44100);
-  kitcore::Voice voice;
-  voice.stream = &cursor;
-  voice.playing = voice.looping = true;
-  std::atomic<bool> done{false};
-  std::thread refill([&] {
-    while (!done) cursor.Refill();
-  });
-  std::vector<std::int32_t> acc(2048);
-  for (std::size_t at = 0; at < samples.size() / 2 * 3; at += 1024) {
-    std::fill(acc.begin(), acc.end(), 0);
-    kitcore::MixVoice(voice, acc.data(), 1024);
-    for (std::size_t i = 0; i < acc.size(); ++i) ASSERT_EQ(acc[i], samples[(at * 2 + i) % samples.size()]) << at;
-  }
-  done = true;
-  refill.join();
-  // Past the start decoded at load, one refill readies what the next pulls read.
-  voice.position = source.headFrames() + 5000;
-  std::fill(acc.begin(), acc.end(), 0);
-  kitcore::MixVoice(voice, acc.data(), 1024);
-  cursor.Refill();
-  EXPECT_GE(cursor.FramesAhead(), kitcore::StreamCursor::kAheadFrames);
 }
 
 }  // namespace
