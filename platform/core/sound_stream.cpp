@@ -229,7 +229,9 @@ bool StreamCursor::DecodeBlock() {
   }
   input_.resize(old + static_cast<std::size_t>(got) * channels);
   decoded_ += static_cast<std::size_t>(got);
-  return static_cast<std::size_t>(got) == want || source_.EndAt(decoded_);
+  if (static_cast<std::size_t>(got) == want) return true;
+  // The fill goes on only where the track now ends, so it cannot wait on a decoder that has none.
+  return source_.EndAt(decoded_) && source_.sourceFrames() <= decoded_;
 }
 
 }  // namespace kitcore
