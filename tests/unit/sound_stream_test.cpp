@@ -116,7 +116,7 @@ TEST(StreamRefill, JustBeforeTheEndItDecodesToTheEndAndNoFurther) {
       const std::size_t at = frames - d;
       ASSERT_TRUE(p.Heard(p.Pull(at), 0));
       // One step first: a device pull's worth, or what is left.
-      EXPECT_EQ(p.cursor->RefillStep(), true);
+      EXPECT_TRUE(p.cursor->RefillStep());
       EXPECT_EQ(p.cursor->FramesAhead(), std::min(d, StreamCursor::kStepFrames));
       p.cursor->Refill();
       EXPECT_FALSE(p.source.broken) << p.source.Failure();
