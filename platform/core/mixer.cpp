@@ -11,14 +11,15 @@ std::int32_t GainForAttenuation(int attenuation) {
 }
 
 void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
-  const std::size_t length = voice.frames();
   if (!voice.playing) return;
-  if (length == 0) {
-    voice.playing = false;
-    return;
-  }
   int done = 0;
   while (done < frames) {
+    // Read at every turn: a stream is cut to its real length when its file turns out shorter.
+    const std::size_t length = voice.frames();
+    if (length == 0) {
+      voice.playing = false;
+      return;
+    }
     if (voice.position >= length) {
       if (!voice.looping) {
         voice.playing = false;
@@ -31,7 +32,9 @@ void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
     std::int32_t* to = acc + done * 2;
     if (voice.stream) {
       run = voice.stream->Mix(voice.position, run, voice.gain, to);
-      if (run == 0) {
+      // None at the track's real end: the next turn wraps or ends the voice. A broken track stops
+      // where it is.
+      if (run == 0 && (voice.stream->broken() || voice.position < voice.frames())) {
         voice.playing = false;
         return;
       }
@@ -41,7 +44,7 @@ void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
     voice.position += run;
     done += static_cast<int>(run);
   }
-  if (voice.position >= length && !voice.looping) {
+  if (voice.position >= voice.frames() && !voice.looping) {
     voice.playing = false;
     voice.position = 0;
   }

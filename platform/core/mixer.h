@@ -25,7 +25,7 @@ std::int32_t GainForAttenuation(int attenuation);
 
 // Adds frames frames of the voice into acc (stereo) and moves it on: a looping voice wraps to its
 // start within the same call, a voice that reaches its end stops and rewinds, and a voice whose
-// stream breaks stops where it is.
+// stream breaks stops where it is. A stream's end is where its file really ends.
 void MixVoice(Voice& voice, std::int32_t* acc, int frames);
 // Clips the sums into the device's samples.
 void ClipInto(const std::int32_t* acc, std::int16_t* out, int samples);

@@ -105,8 +105,14 @@ void StopRefill() {
   if (refillThread.joinable()) refillThread.join();
 }
 
-// The log belongs to the main thread: a track that broke while playing is told here, once.
+// The log belongs to the main thread: a track that broke or turned out shorter while playing is
+// told here, once.
 void LogBreak(SoundRecord& record) {
+  std::size_t counted = 0;
+  if (record.stream && record.stream->TakeEarlyEnd(counted))
+    LogLine("sound: %s ends at %.2f s, before the %.2f s its frame headers count; it ends and loops there",
+            record.path.c_str(), static_cast<double>(record.stream->sourceFrames()) / record.stream->rate,
+            static_cast<double>(counted) / record.stream->rate);
   if (record.failed || !record.stream || !record.stream->broken) return;
   record.failed = true;
   LogLine("sound: %s stopped, cannot decode it: %s", record.path.c_str(), record.stream->Failure().c_str());
@@ -220,7 +226,7 @@ int LoadSound(const char* path, int voiceCount, int) {
       record->stream = std::make_unique<kitcore::StreamSource>();
       ok = kitcore::OpenStreamSource(std::move(bytes), kitcore::kCheckFrames, audiodevice::kRate, *record->stream,
                                      reason);
-      if (ok && kitcore::TooLong(record->stream->sourceFrames, record->stream->rate))
+      if (ok && kitcore::TooLong(record->stream->sourceFrames(), record->stream->rate))
         ok = false, reason = "too long once converted";
     }
   } catch (const std::bad_alloc&) {
@@ -233,7 +239,7 @@ int LoadSound(const char* path, int voiceCount, int) {
   const long long seconds = wav ? decoded.seconds : record->stream->seconds;
   if (wav) {
     record->samples = std::move(converted);
-  } else if (record->stream->headFrames() == record->stream->frames) {
+  } else if (record->stream->headFrames() == record->stream->frames()) {
     // The check decoded it all: it plays from memory like a WAV.
     record->samples = std::move(record->stream->head);
     record->stream.reset();

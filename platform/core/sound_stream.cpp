@@ -9,8 +9,6 @@ namespace {
 
 // Source frames decoded at a time: one MPEG frame at most.
 constexpr std::size_t kBlockFrames = 1152;
-// Device frames the refill adds to a voice in one hold of its lock.
-constexpr std::size_t kStepFrames = 1024;
 
 // How many device frames can be made from the first `decoded` of a sound's `total` source frames:
 // each reads its source frame and the one after (or the last, at the sound's end).
@@ -24,6 +22,34 @@ std::size_t ReadyFrames(std::size_t decoded, std::size_t total, int from, int to
 }
 
 }  // namespace
+
+std::size_t StreamSource::frames() const {
+  return rate > 0 ? ConvertedFrames(sourceFrames_, rate, deviceRate) : 0;
+}
+
+void StreamSource::SetLength(std::size_t sourceFrames) {
+  sourceFrames_ = countedFrames_ = sourceFrames;
+}
+
+bool StreamSource::EndAt(std::size_t sourceFrames) {
+  if (ConvertedFrames(sourceFrames, rate, deviceRate) < headFrames()) {
+    Break("mp3 decodes shorter than its start");
+    return false;
+  }
+  // Every voice that gets there finds the same end; the first one sets it.
+  std::size_t was = sourceFrames_;
+  while (sourceFrames < was && !sourceFrames_.compare_exchange_weak(was, sourceFrames)) {
+  }
+  if (sourceFrames < was) endedEarly_ = true;
+  return true;
+}
+
+bool StreamSource::TakeEarlyEnd(std::size_t& countedFrames) {
+  if (!endedEarly_ || toldEarlyEnd_) return false;
+  toldEarlyEnd_ = true;
+  countedFrames = countedFrames_;
+  return true;
+}
 
 void StreamSource::Break(const std::string& why) {
   std::lock_guard<std::mutex> guard(failureLock_);
@@ -54,8 +80,8 @@ bool OpenStreamSource(std::vector<std::uint8_t> bytes, std::size_t checkFrames, 
   }
   out.rate = check.rate;
   out.channels = check.channels;
-  out.sourceFrames = total;
-  out.frames = ConvertedFrames(total, check.rate, deviceRate);
+  out.deviceRate = deviceRate;
+  out.SetLength(total);
   out.seconds = static_cast<long long>(total / check.rate);
   const std::size_t headFrames = ReadyFrames(check.frames(), total, check.rate, deviceRate);
   out.head.resize(headFrames * 2);
@@ -66,7 +92,9 @@ bool OpenStreamSource(std::vector<std::uint8_t> bytes, std::size_t checkFrames, 
 
 std::size_t StreamCursor::Mix(std::size_t at, std::size_t count, std::int32_t gain, std::int32_t* acc) {
   if (source_.broken) return 0;
-  count = std::min(count, kMixSpan);
+  const std::size_t frames = source_.frames();
+  if (at >= frames) return 0;
+  count = std::min({count, kMixSpan, frames - at});
   idle_ = false;
   if (at < source_.headFrames()) {
     const std::size_t n = std::min(count, source_.headFrames() - at);
@@ -75,7 +103,8 @@ std::size_t StreamCursor::Mix(std::size_t at, std::size_t count, std::int32_t ga
     return n;
   }
   std::lock_guard<std::mutex> guard(lock_);
-  if (!Fill(at, count)) return 0;
+  // The buffer may end before at + count: the track turned out shorter on the way.
+  if (!Fill(at, count) || bufferEnd() <= at) return 0;
   const std::size_t n = std::min(count, bufferEnd() - at);
   AddFrames(buffer_.data() + (at - bufferFirst_) * 2, acc, n, gain);
   next_ = at + n;
@@ -83,17 +112,21 @@ std::size_t StreamCursor::Mix(std::size_t at, std::size_t count, std::int32_t ga
 }
 
 void StreamCursor::Refill() {
+  while (RefillStep()) {
+  }
+}
+
+bool StreamCursor::RefillStep() {
   // A device pull's worth at a time, so a mixer that needs the lock meanwhile waits for one step
   // at most. A voice still in the head is readied for the frames after it, which it reads without
   // the lock.
-  for (;;) {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (idle_ || source_.broken) return;
-    const std::size_t at = std::max(next_.load(), source_.headFrames());
-    const std::size_t ahead = Holds(at) ? bufferEnd() - at : 0;
-    if (at >= source_.frames || at + ahead >= source_.frames || ahead >= kAheadFrames) return;
-    if (!Fill(at, std::min(ahead + kStepFrames, kAheadFrames))) return;
-  }
+  std::lock_guard<std::mutex> guard(lock_);
+  if (idle_ || source_.broken) return false;
+  const std::size_t frames = source_.frames();
+  const std::size_t at = std::max(next_.load(), source_.headFrames());
+  const std::size_t ahead = Holds(at) ? bufferEnd() - at : 0;
+  if (at >= frames || at + ahead >= frames || ahead >= kAheadFrames) return false;
+  return Fill(at, std::min(ahead + kStepFrames, kAheadFrames)) && bufferEnd() > at + ahead;
 }
 
 std::size_t StreamCursor::FramesAhead() {
@@ -112,16 +145,23 @@ void StreamCursor::Release() {
   inputFirst_ = decoded_ = bufferFirst_ = 0;
 }
 
-// Makes sure the buffer holds frames [at, at + count), within the track; false when it breaks.
+// Makes sure the buffer holds frames [at, at + count), as far as the track goes; false when it
+// breaks.
 bool StreamCursor::Fill(std::size_t at, std::size_t count) {
-  const std::size_t end = std::min(at + count, source_.frames);
   if (!Holds(at) && !Restart(at)) return false;
-  if (bufferEnd() >= end) return true;
-  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>((at - bufferFirst_) * 2));
-  bufferFirst_ = at;
-  while (bufferEnd() < end) {
-    const std::size_t ready = ReadyFrames(decoded_, source_.sourceFrames, source_.rate, deviceRate_);
+  bool trimmed = false;
+  for (;;) {
+    // Read at every turn: a decoder that ends early cuts the track on the way.
+    const std::size_t total = source_.sourceFrames();
+    const std::size_t end = std::min(at + count, ConvertedFrames(total, source_.rate, deviceRate_));
     const std::size_t from = bufferEnd();
+    if (from >= end) return true;
+    if (!trimmed) {
+      buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>((at - bufferFirst_) * 2));
+      bufferFirst_ = at;
+      trimmed = true;
+    }
+    const std::size_t ready = ReadyFrames(decoded_, total, source_.rate, deviceRate_);
     if (ready <= from) {
       if (!DecodeBlock()) return false;
       continue;
@@ -129,10 +169,9 @@ bool StreamCursor::Fill(std::size_t at, std::size_t count) {
     const std::size_t n = std::min(ready, end) - from;
     const std::size_t old = buffer_.size();
     buffer_.resize(old + n * 2);
-    ConvertSpan(input_.data(), inputFirst_, source_.sourceFrames, source_.channels, source_.rate, deviceRate_, from, n,
+    ConvertSpan(input_.data(), inputFirst_, total, source_.channels, source_.rate, deviceRate_, from, n,
                 buffer_.data() + old);
   }
-  return true;
 }
 
 // A fresh decoder for a voice that jumped: within the head it runs through from the start, so
@@ -151,7 +190,7 @@ bool StreamCursor::Restart(std::size_t at) {
   bufferFirst_ = at;
   inputFirst_ = decoded_ = 0;
   if (at > source_.headFrames()) {
-    const std::size_t from = std::min(SourceFrameFor(at, source_.rate, deviceRate_), source_.sourceFrames - 1);
+    const std::size_t from = std::min(SourceFrameFor(at, source_.rate, deviceRate_), source_.sourceFrames() - 1);
     if (!reader_->Seek(from)) {
       source_.Break("mp3 cannot seek to a stopped position");
       return false;
@@ -161,7 +200,9 @@ bool StreamCursor::Restart(std::size_t at) {
   return true;
 }
 
-// Reads one more block of source frames, after dropping those that no frame to come reads.
+// Reads one more block of source frames, after dropping those that no frame to come reads. A
+// decoder that gives fewer than asked for has reached the end of what the file holds, which may
+// come before the length the file gave.
 bool StreamCursor::DecodeBlock() {
   const int channels = source_.channels;
   const std::size_t needed = std::min(SourceFrameFor(bufferEnd(), source_.rate, deviceRate_), decoded_);
@@ -169,19 +210,28 @@ bool StreamCursor::DecodeBlock() {
     input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>((needed - inputFirst_) * channels));
     inputFirst_ = needed;
   }
-  const std::size_t want = std::min(kBlockFrames, source_.sourceFrames - decoded_);
+  const std::size_t total = source_.sourceFrames();
+  if (decoded_ >= total) {
+    // Every frame of the track is converted before this can happen: asked for more, we would
+    // play what is not the track's.
+    source_.Break("mp3 read past its end");
+    return false;
+  }
+  const std::size_t want = std::min(kBlockFrames, total - decoded_);
   const std::size_t old = input_.size();
   input_.resize(old + want * channels);
   std::string reason;
-  const long got = want ? reader_->Read(input_.data() + old, want, reason) : 0;
-  if (got <= 0) {
+  const long got = reader_->Read(input_.data() + old, want, reason);
+  if (got < 0) {
     input_.resize(old);
-    source_.Break(got < 0 ? reason : "mp3 ends before its length");
+    source_.Break(reason);
     return false;
   }
   input_.resize(old + static_cast<std::size_t>(got) * channels);
   decoded_ += static_cast<std::size_t>(got);
-  return true;
+  if (static_cast<std::size_t>(got) == want) return true;
+  // The fill goes on only where the track now ends, so it cannot wait on a decoder that has none.
+  return source_.EndAt(decoded_) && source_.sourceFrames() <= decoded_;
 }
 
 }  // namespace kitcore

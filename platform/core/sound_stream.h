@@ -18,13 +18,25 @@ namespace kitcore {
 struct StreamSource {
   std::vector<std::uint8_t> encoded;  // the whole file
   int rate = 0, channels = 0;
-  std::size_t sourceFrames = 0;  // at the file's own rate
-  std::size_t frames = 0;        // at the device's rate
-  long long seconds = 0;         // whole seconds by the file's own reckoning
+  int deviceRate = 0;
+  long long seconds = 0;  // whole seconds by the file's own reckoning
   // The first frames at the device's rate, decoded at load: a play from the start and every turn
   // of a loop begin here, so nothing waits for a decoder to start.
   SampleBuffer head;
   std::size_t headFrames() const { return head.size() / 2; }
+
+  // The length at the file's own rate and at the device's. It is the count the file gives until a
+  // decoder ends before it (a file cut short, or an info tag that counts more frames than there
+  // are); from then on it is what really decodes, for every voice.
+  std::size_t sourceFrames() const { return sourceFrames_; }
+  std::size_t frames() const;
+  void SetLength(std::size_t sourceFrames);
+  // A decoder ran out after sourceFrames frames. False when that is shorter than the start decoded
+  // at load, which the same bytes cannot do: the track has broken.
+  bool EndAt(std::size_t sourceFrames);
+  // True once, after the track has turned out shorter, with the length the file gave; for the log,
+  // which belongs to the main thread.
+  bool TakeEarlyEnd(std::size_t& countedFrames);
 
   // Set by whichever voice finds the rest of the file undecodable; the track then stops.
   std::atomic<bool> broken{false};
@@ -32,6 +44,10 @@ struct StreamSource {
   std::string Failure();
 
  private:
+  std::atomic<std::size_t> sourceFrames_{0};
+  std::size_t countedFrames_ = 0;
+  std::atomic<bool> endedEarly_{false};
+  bool toldEarlyEnd_ = false;
   std::mutex failureLock_;
   std::string failure_;
 };
@@ -48,19 +64,26 @@ class StreamCursor {
   StreamCursor(StreamSource& source, int deviceRate) : source_(source), deviceRate_(deviceRate) {}
 
   // Adds up to count frames from position at (at most a block), times a 16.16 gain, into acc
-  // (stereo): the frames added, 0 when the track is broken.
+  // (stereo): the frames added, 0 at the track's end or when it is broken.
   std::size_t Mix(std::size_t at, std::size_t count, std::int32_t gain, std::int32_t* acc);
-  // Decodes ahead of where the voice reads next, unless it has been released.
+  // Decodes ahead of where the voice reads next, unless it has been released: RefillStep until it
+  // adds nothing.
   void Refill();
+  // One hold of the lock: up to kStepFrames more decoded ahead, never past the track's end. Whether
+  // it added any. The sound thread runs Refill; tests run steps at the places they choose.
+  bool RefillStep();
   // Gives back the decoder and its buffers while the voice is stopped; the next Mix takes them again.
   void Release();
-  std::size_t frames() const { return source_.frames; }
+  std::size_t frames() const { return source_.frames(); }
+  bool broken() const { return source_.broken; }
   // Frames decoded and waiting from where the voice reads next.
   std::size_t FramesAhead();
 
   // How far ahead Refill decodes, and the longest span one Mix call covers, in device frames.
   static constexpr std::size_t kAheadFrames = 8192;
   static constexpr std::size_t kMixSpan = 4096;
+  // Device frames RefillStep adds in one hold of the lock.
+  static constexpr std::size_t kStepFrames = 1024;
 
  private:
   bool Fill(std::size_t at, std::size_t count);

@@ -1,7 +1,10 @@
 #include "tests/support/sound_files.h"
 
+#include <lame/lame.h>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -211,6 +214,70 @@ std::string EncodeMsAdpcm(const std::vector<std::int16_t>& samples, int ch, int 
     out += block;
   }
   return out;
+}
+
+std::vector<std::int16_t> ToneSamples(std::size_t frames, int channels, int rate) {
+  std::vector<std::int16_t> s(frames * channels);
+  for (std::size_t i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      s[i * channels + c] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 330 * (c + 1) * double(i) / rate));
+  return s;
+}
+
+std::string EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, int rate, bool tagged) {
+  lame_t gf = lame_init();
+  lame_set_in_samplerate(gf, rate);
+  lame_set_out_samplerate(gf, rate);
+  lame_set_num_channels(gf, channels);
+  lame_set_mode(gf, channels == 1 ? MONO : JOINT_STEREO);
+  lame_set_brate(gf, 96);
+  lame_set_bWriteVbrTag(gf, tagged ? 1 : 0);
+  lame_set_disable_reservoir(gf, tagged ? 0 : 1);
+  lame_set_quality(gf, 5);
+  if (lame_init_params(gf) < 0) {
+    lame_close(gf);
+    return {};
+  }
+  const int frames = static_cast<int>(pcm.size() / channels);
+  std::vector<unsigned char> out(frames * 5 / 4 + 7200 * 2);
+  std::vector<std::int16_t> copy = pcm;
+  int n = channels == 1 ? lame_encode_buffer(gf, copy.data(), copy.data(), frames, out.data(), out.size())
+                        : lame_encode_buffer_interleaved(gf, copy.data(), frames, out.data(), out.size());
+  n += lame_encode_flush(gf, out.data() + n, out.size() - n);
+  // The info tag goes in place of the empty first frame that the encoder reserved for it.
+  unsigned char tag[4096];
+  const std::size_t tagSize = lame_get_lametag_frame(gf, tag, sizeof tag);
+  lame_close(gf);
+  std::string file(reinterpret_cast<const char*>(out.data()), n);
+  if (tagged && tagSize <= file.size()) file.replace(0, tagSize, reinterpret_cast<const char*>(tag), tagSize);
+  return file;
+}
+
+namespace {
+// Where the info tag's frame count is: after "Info" or "Xing" and four bytes of flags, the first
+// of which says the count is there. npos when the first frame holds none.
+std::size_t InfoFrameCountAt(const std::string& file) {
+  for (const char* id : {"Info", "Xing"}) {
+    const std::size_t at = file.find(id);
+    if (at != std::string::npos && at < 64 && at + 12 <= file.size() && (file[at + 7] & 1)) return at + 8;
+  }
+  return std::string::npos;
+}
+}  // namespace
+
+std::string WithInfoFrameCount(std::string file, std::uint32_t frames) {
+  const std::size_t at = InfoFrameCountAt(file);
+  if (at == std::string::npos) return {};
+  for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>(frames >> (24 - 8 * i));
+  return file;
+}
+
+std::uint32_t InfoFrameCount(const std::string& file) {
+  const std::size_t at = InfoFrameCountAt(file);
+  if (at == std::string::npos) return 0;
+  std::uint32_t frames = 0;
+  for (int i = 0; i < 4; ++i) frames = frames << 8 | static_cast<unsigned char>(file[at + i]);
+  return frames;
 }
 
 }  // namespace testing_support

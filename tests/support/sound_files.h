@@ -41,6 +41,17 @@ int MsSamplesPerBlock(int blockAlign, int channels);
 // The MS ADPCM format's extra bytes: samples per block and the seven standard predictors.
 std::string MsAdpcmExtra(int samplesPerBlock);
 
+// MP3 fixtures, encoded by LAME at 96 kbit/s. A tone of 330 Hz (and 660 Hz on a second channel).
+std::vector<std::int16_t> ToneSamples(std::size_t frames, int channels, int rate);
+// tagged: with the info tag, which carries the frame count and the encoder's delay and padding, so
+// a gapless decoder gives back exactly the frames that went in. Without it and without the bit
+// reservoir, every frame stands alone, so frames can be repeated into a long file.
+std::string EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, int rate, bool tagged = true);
+// The file with the frame count of its info tag replaced (it must have one).
+std::string WithInfoFrameCount(std::string file, std::uint32_t frames);
+// The frame count its info tag gives, 0 without one.
+std::uint32_t InfoFrameCount(const std::string& file);
+
 std::string Le16(int v);
 std::string Le32(std::uint32_t v);
 

@@ -1,11 +1,8 @@
 // MP3 decoding, on files encoded here with a LAME info tag (which carries the encoder's delay and
 // padding, so a gapless decoder gives back exactly the frames that went in).
 #include <gtest/gtest.h>
-#include <lame/lame.h>
 
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "platform/core/audio_device.h"
 #include "platform/core/sound_decode.h"
@@ -21,45 +18,6 @@ using namespace testing_support;
 
 namespace {
 
-std::vector<std::int16_t> Tone(std::size_t frames, int channels, int rate) {
-  std::vector<std::int16_t> s(frames * channels);
-  for (std::size_t i = 0; i < frames; ++i)
-    for (int c = 0; c < channels; ++c)
-      s[i * channels + c] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 330 * (c + 1) * double(i) / rate));
-  return s;
-}
-
-// tagged: with the info tag. Without it and without the bit reservoir, every frame stands alone, so
-// frames can be repeated into a long file.
-std::string EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, int rate, bool tagged = true) {
-  lame_t gf = lame_init();
-  lame_set_in_samplerate(gf, rate);
-  lame_set_out_samplerate(gf, rate);
-  lame_set_num_channels(gf, channels);
-  lame_set_mode(gf, channels == 1 ? MONO : JOINT_STEREO);
-  lame_set_brate(gf, 96);
-  lame_set_bWriteVbrTag(gf, tagged ? 1 : 0);
-  lame_set_disable_reservoir(gf, tagged ? 0 : 1);
-  lame_set_quality(gf, 5);
-  if (lame_init_params(gf) < 0) {
-    lame_close(gf);
-    return {};
-  }
-  const int frames = static_cast<int>(pcm.size() / channels);
-  std::vector<unsigned char> out(frames * 5 / 4 + 7200 * 2);
-  std::vector<std::int16_t> copy = pcm;
-  int n = channels == 1 ? lame_encode_buffer(gf, copy.data(), copy.data(), frames, out.data(), out.size())
-                        : lame_encode_buffer_interleaved(gf, copy.data(), frames, out.data(), out.size());
-  n += lame_encode_flush(gf, out.data() + n, out.size() - n);
-  // The info tag goes in place of the empty first frame that the encoder reserved for it.
-  unsigned char tag[4096];
-  const std::size_t tagSize = lame_get_lametag_frame(gf, tag, sizeof tag);
-  lame_close(gf);
-  std::string file(reinterpret_cast<const char*>(out.data()), n);
-  if (tagged && tagSize <= file.size()) file.replace(0, tagSize, reinterpret_cast<const char*>(tag), tagSize);
-  return file;
-}
-
 bool Decode(const std::string& file, kitcore::DecodedSound& out) {
   std::string reason;
   return kitcore::DecodeSoundFile(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), out, reason);
@@ -72,7 +30,7 @@ TEST(Mp3Decoder, GaplessDecodingGivesBackTheExactFrameCount) {
   };
   for (Case c : {Case{1, 44100, 44100}, Case{2, 44100, 12345}, Case{1, 22050, 22050}, Case{2, 32000, 40000}}) {
     SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate);
-    const std::string file = EncodeMp3(Tone(c.frames, c.channels, c.rate), c.channels, c.rate);
+    const std::string file = EncodeMp3(ToneSamples(c.frames, c.channels, c.rate), c.channels, c.rate);
     ASSERT_FALSE(file.empty());
     kitcore::DecodedSound out;
     ASSERT_TRUE(Decode(file, out));
@@ -83,7 +41,7 @@ TEST(Mp3Decoder, GaplessDecodingGivesBackTheExactFrameCount) {
 }
 
 TEST(Mp3Decoder, GarbageIsRefusedWithoutACrash) {
-  const std::string good = EncodeMp3(Tone(4410, 1, 44100), 1, 44100);
+  const std::string good = EncodeMp3(ToneSamples(4410, 1, 44100), 1, 44100);
   std::string noise(8192, '\0');
   std::uint32_t x = 12345;
   for (char& ch : noise) {
@@ -131,7 +89,7 @@ class Mp3Playback : public testing::Test {
 
 TEST_F(Mp3Playback, ALoopedTrackWrapsSeamlessly) {
   const std::size_t frames = 11025;
-  WriteFileBytes("track.mp3", EncodeMp3(Tone(frames, 2, 44100), 2, 44100));
+  WriteFileBytes("track.mp3", EncodeMp3(ToneSamples(frames, 2, 44100), 2, 44100));
   const int track = LoadSound("track.mp3", 3, -1);
   ASSERT_GT(track, 0);
   const auto& samples = kitcore::FindSound(track)->samples;
@@ -156,7 +114,7 @@ TEST_F(Mp3Playback, ALoopedStreamedTrackIsTheWholeDecodeAtEveryRate) {
   };
   for (Case c : {Case{2, 44100, 88200, true}, Case{1, 22050, 44100, true}, Case{2, 32000, 64000, false}}) {
     SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate);
-    const std::string file = EncodeMp3(Tone(c.frames, c.channels, c.rate), c.channels, c.rate);
+    const std::string file = EncodeMp3(ToneSamples(c.frames, c.channels, c.rate), c.channels, c.rate);
     WriteFileBytes("track.mp3", file);
     const auto samples = Reference(file);
     ASSERT_EQ(samples.size(), kitcore::ConvertedFrames(c.frames, c.rate, 44100) * 2);
@@ -186,7 +144,7 @@ TEST_F(Mp3Playback, TracksPlayInAnyOrderAndAFirstPlaySoundsInTheSamePull) {
   std::vector<kitcore::SampleBuffer> references;
   for (std::size_t i = 0; i < std::size(lengths); ++i) {
     const std::string name = "t" + std::to_string(i) + ".mp3";
-    const std::string file = EncodeMp3(Tone(lengths[i], 1, 44100), 1, 44100);
+    const std::string file = EncodeMp3(ToneSamples(lengths[i], 1, 44100), 1, 44100);
     WriteFileBytes(name, file);
     references.push_back(Reference(file));
     tracks.push_back(LoadSound(name.c_str(), 3, -1));
@@ -214,7 +172,7 @@ TEST_F(Mp3Playback, TracksPlayInAnyOrderAndAFirstPlaySoundsInTheSamePull) {
 }
 
 TEST_F(Mp3Playback, AStopKeepsThePlaceAndAPlayNotFromTheStartGoesOnFromThere) {
-  const std::string file = EncodeMp3(Tone(88200, 2, 44100), 2, 44100);
+  const std::string file = EncodeMp3(ToneSamples(88200, 2, 44100), 2, 44100);
   WriteFileBytes("track.mp3", file);
   const auto samples = Reference(file);
   const int track = LoadSound("track.mp3", 3, -1);
@@ -239,7 +197,7 @@ TEST_F(Mp3Playback, AStopKeepsThePlaceAndAPlayNotFromTheStartGoesOnFromThere) {
 }
 
 TEST_F(Mp3Playback, OverlappingLoopsOfOneTrackEachKeepTheirOwnPlace) {
-  const std::string file = EncodeMp3(Tone(66150, 1, 22050), 1, 22050);
+  const std::string file = EncodeMp3(ToneSamples(66150, 1, 22050), 1, 22050);
   WriteFileBytes("track.mp3", file);
   const auto samples = Reference(file);
   const std::size_t frames = samples.size() / 2;
@@ -254,7 +212,7 @@ TEST_F(Mp3Playback, OverlappingLoopsOfOneTrackEachKeepTheirOwnPlace) {
 }
 
 TEST_F(Mp3Playback, ATrackThatBreaksWhilePlayingStopsSilentlyAndIsLoggedOnce) {
-  const std::string file = EncodeMp3(Tone(88200, 2, 44100), 2, 44100);
+  const std::string file = EncodeMp3(ToneSamples(88200, 2, 44100), 2, 44100);
   const auto samples = Reference(file);
   WriteFileBytes("broken.mp3", file);
   const int track = LoadSound("broken.mp3", 3, -1);
@@ -287,7 +245,7 @@ TEST_F(Mp3Playback, ATrackThatBreaksWhilePlayingStopsSilentlyAndIsLoggedOnce) {
 TEST_F(Mp3Playback, ATrackLongerThanThreeMinutesPlaysAsOneStream) {
   // The length comes from the whole file, not from the start its load decodes. One second of
   // frames, repeated: 200 seconds of sound in a file made at once.
-  const std::string second = EncodeMp3(Tone(22050, 1, 22050), 1, 22050, false);
+  const std::string second = EncodeMp3(ToneSamples(22050, 1, 22050), 1, 22050, false);
   std::string file;
   for (int i = 0; i < 200; ++i) file += second;
   WriteFileBytes("long.mp3", file);
@@ -317,7 +275,7 @@ TEST_F(Mp3Playback, ATrackLongerThanThreeMinutesPlaysAsOneStream) {
 TEST_F(Mp3Playback, EndingTheKitWhileTracksPlayIsSafe) {
   for (int i = 0; i < 4; ++i) {
     const std::string name = "t" + std::to_string(i) + ".mp3";
-    WriteFileBytes(name, EncodeMp3(Tone(44100, 2, 44100), 2, 44100));
+    WriteFileBytes(name, EncodeMp3(ToneSamples(44100, 2, 44100), 2, 44100));
     ASSERT_GT(LoadSound(name.c_str(), 3, -1), 0);
     PlaySound(i + 1, 3, 1);
   }
@@ -331,36 +289,69 @@ TEST_F(Mp3Playback, EndingTheKitWhileTracksPlayIsSafe) {
   EXPECT_EQ(kitcore::FindSound(again)->voices[0].frames(), 44100u);
 }
 
-// The kit's sound thread decodes ahead of the mixer while it reads: what is heard stays exactly
-// what the mixer alone would decode, and a refill leaves the mixer nothing to decode.
-TEST(Mp3Stream, DecodingAheadOnAnotherThreadChangesNothingHeard) {
-  const std::string file = EncodeMp3(Tone(66150, 1, 22050), 1, 22050);
-  const auto samples = Reference(file);
-  kitcore::StreamSource source;
-  std::string reason;
-  ASSERT_TRUE(kitcore::OpenStreamSource({file.begin(), file.end()}, 11025, 44100, source, reason)) << reason;
-  kitcore::StreamCursor cursor(source, 44100);
-  kitcore::Voice voice;
-  voice.stream = &cursor;
-  voice.playing = voice.looping = true;
-  std::atomic<bool> done{false};
-  std::thread refill([&] {
-    while (!done) cursor.Refill();
-  });
-  std::vector<std::int32_t> acc(2048);
-  for (std::size_t at = 0; at < samples.size() / 2 * 3; at += 1024) {
-    std::fill(acc.begin(), acc.end(), 0);
-    kitcore::MixVoice(voice, acc.data(), 1024);
-    for (std::size_t i = 0; i < acc.size(); ++i) ASSERT_EQ(acc[i], samples[(at * 2 + i) % samples.size()]) << at;
+// A file that decodes shorter than it says (cut short, or an info tag that counts more frames than
+// there are) is as long as what it decodes to: it loops there with every sample it has, plays again
+// whenever asked and is logged once, whether the mixer decodes it or a refill has gone ahead of it.
+TEST_F(Mp3Playback, ATrackThatDecodesShorterThanItsFileSaysLoopsAtItsRealEnd) {
+  const std::string whole = EncodeMp3(ToneSamples(132300, 2, 44100), 2, 44100);
+  const std::string slow = EncodeMp3(ToneSamples(33075, 1, 22050), 1, 22050);
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const Case cases[] = {{"cut to 30 %", whole.substr(0, whole.size() * 3 / 10)},
+                        {"tag counts twice its frames", WithInfoFrameCount(slow, InfoFrameCount(slow) * 2)}};
+  int n = 0;
+  for (const Case& c : cases)
+    for (bool refill : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (refill ? ", refilled ahead" : ", the mixer decoding"));
+      const std::string name = "short" + std::to_string(n++) + ".mp3";
+      WriteFileBytes(name, c.file);
+      const auto samples = Reference(c.file);
+      const std::size_t frames = samples.size() / 2;
+      ASSERT_GT(frames, 22050u);
+      const int track = LoadSound(name.c_str(), 3, -1);
+      ASSERT_GT(track, 0);
+      kitcore::SoundRecord* record = kitcore::FindSound(track);
+      ASSERT_NE(record->stream, nullptr);
+      // What the thread does between the device's pulls.
+      const auto pull = [&](std::size_t count) {
+        std::vector<std::int16_t> out;
+        while (out.size() < count * 2) {
+          if (refill)
+            for (auto& cursor : record->cursors) cursor->Refill();
+          const auto part = headless::MixAudio(static_cast<int>(std::min<std::size_t>(1024, count - out.size() / 2)));
+          out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+      };
+      ASSERT_EQ(PlaySound(track, 3, 1), 0);
+      const auto looped = pull(frames * 2 + 3000);
+      for (std::size_t i = 0; i < looped.size(); ++i) ASSERT_EQ(looped[i], samples[i % samples.size()]) << i;
+      EXPECT_EQ(record->voices[1].frames(), frames);
+      ASSERT_EQ(IsSoundPlaying(track), 1);
+      ASSERT_EQ(StopSound(track), 0);
+      // Played again, once: it sounds from its start to its real end and stops there.
+      ASSERT_EQ(PlaySound(track, 1, 1), 0);
+      const auto again = pull(frames + 100);
+      for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(again[i], samples[i]) << i;
+      for (std::size_t i = samples.size(); i < again.size(); ++i) ASSERT_EQ(again[i], 0) << i;
+      EXPECT_EQ(IsSoundPlaying(track), 0);
+      EXPECT_EQ(PlaySound(track, 3, 1), 0);
+      EXPECT_EQ(IsSoundPlaying(track), 1);
+      StopSound(track);
+    }
+  EndKit();
+  const std::string log = ReadFileBytes("Log.txt");
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "short" + std::to_string(i) + ".mp3";
+    const auto at = log.find(name);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(name, at + 1), std::string::npos) << log;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    EXPECT_NE(line.find("ends at"), std::string::npos) << line;
   }
-  done = true;
-  refill.join();
-  // Past the start decoded at load, one refill readies what the next pulls read.
-  voice.position = source.headFrames() + 5000;
-  std::fill(acc.begin(), acc.end(), 0);
-  kitcore::MixVoice(voice, acc.data(), 1024);
-  cursor.Refill();
-  EXPECT_GE(cursor.FramesAhead(), kitcore::StreamCursor::kAheadFrames);
+  EXPECT_EQ(log.find("cannot decode"), std::string::npos) << log;
 }
 
 }  // namespace
