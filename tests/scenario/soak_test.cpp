@@ -244,7 +244,6 @@ class Soak : public ::testing::TestWithParam<SoakCase> {
     Seen seen;
     std::atomic<long> progress{0};
     std::atomic<int> sceneNow{scene};
-    std::atomic<bool> done{false};
     int reads = 0;
     bool weakened = false;
     int framesAtGoal = 0;
@@ -290,10 +289,11 @@ class Soak : public ::testing::TestWithParam<SoakCase> {
     headless::Install(s);
 
     // A loop that neither presents nor reads input cannot be stopped from here: name it and abort.
-    std::thread watchdog([&] {
+    // A jthread, so an exception that leaves this function still stops and joins it.
+    std::jthread watchdog([&](std::stop_token stop) {
       long last = -1;
       auto since = std::chrono::steady_clock::now();
-      while (!done) {
+      while (!stop.stop_requested()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const long now = progress;
         if (now != last) {
@@ -319,7 +319,7 @@ class Soak : public ::testing::TestWithParam<SoakCase> {
       fault = stop.message;
       EndKit();
     }
-    done = true;
+    watchdog.request_stop();
     watchdog.join();
 
     EXPECT_EQ(fault, "");
