@@ -62,9 +62,9 @@ struct ImageView {
 inline constexpr int kMaxImageSide = 8192;
 
 // The pixels of every image loaded from a file, together, over a run. The game's own pictures
-// take about 9 MiB; this leaves room for a data folder with pictures many times as large, or a
-// single picture of the largest size the decoders take, and keeps a folder of such pictures from
-// taking the machine's memory.
+// take about 9 MiB; this leaves room for a data folder whose pictures take almost thirty times as
+// much, and keeps a folder of the largest pictures the decoders take (256 MiB each) from taking
+// the machine's memory.
 inline constexpr std::size_t kImageBudget = std::size_t{256} << 20;
 // What is left of it; every image is given back when the kit lets go of them all.
 MemoryBudget& ImageBudget();

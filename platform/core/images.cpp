@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "platform/core/backend.h"
@@ -34,25 +35,19 @@ int LoadPicture(const char* path, Add add) {
     DecodedImage decoded;
     // The file's bytes are held only while it decodes. The budget counts the pixels, which the
     // header tells before they are made.
-    switch (ReadWholeFile(ResolveDataPath(path), SIZE_MAX, bytes, size)) {
-      case FileRead::Read:
-        if (!DecodeImage(bytes.data(), bytes.size(), decoded, error, budget.Left())) break;
-        {
-          bytes = {};
-          budget.Take(decoded.pixels.size() * sizeof(std::uint32_t));
-          auto store = std::make_shared<PixelStore>();
-          store->width = decoded.width;
-          store->height = decoded.height;
-          store->pixels = std::move(decoded.pixels);
-          return add(std::move(store));
-        }
-      case FileRead::Missing:
-        error = "missing";
-        break;
-      case FileRead::TooLarge:
-      case FileRead::Failed:
-        error = "read error";
-        break;
+    const FileRead read = ReadWholeFile(ResolveDataPath(path), SIZE_MAX, bytes, size);
+    if (read == FileRead::Missing) {
+      error = "missing";
+    } else if (read != FileRead::Read) {
+      error = "read error";
+    } else if (DecodeImage(bytes.data(), bytes.size(), decoded, error, budget.Left())) {
+      bytes = {};
+      budget.Take(decoded.pixels.size() * sizeof(std::uint32_t));
+      auto store = std::make_shared<PixelStore>();
+      store->width = decoded.width;
+      store->height = decoded.height;
+      store->pixels = std::move(decoded.pixels);
+      return add(std::move(store));
     }
   } catch (const std::bad_alloc&) {
     images.erase(images.begin() + static_cast<std::ptrdiff_t>(firstNew), images.end());
