@@ -13,10 +13,17 @@ struct DecodedImage {
   std::vector<std::uint32_t> pixels;
 };
 
-// Each gives false with a short reason when the bytes are not a whole image of its kind.
-bool DecodePng(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error);
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error);
+// Each gives false with a short reason when the bytes are not a whole image of its kind, or when
+// its pixels would take more than maxBytes (told by the header, before anything is allocated).
+bool DecodePng(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
+               std::size_t maxBytes = SIZE_MAX);
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
+                std::size_t maxBytes = SIZE_MAX);
 // Chooses the decoder by the file's signature.
-bool DecodeImage(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error);
+bool DecodeImage(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
+                 std::size_t maxBytes = SIZE_MAX);
+// The decoders' check of a header's size: each side within 1..kMaxImageSide, the pixels within
+// maxBytes. False with the reason otherwise.
+bool ImageSizeAllowed(std::uint32_t width, std::uint32_t height, std::size_t maxBytes, std::string& error);
 
 }  // namespace kitcore

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/memory_budget.h"
+
 namespace kitcore {
 
 // Pixels are 0xAARRGGBB with straight (not premultiplied) alpha.
@@ -58,6 +60,14 @@ struct ImageView {
 // Decoders refuse anything wider or taller: nothing the game loads comes near, and a corrupt
 // header must not make us allocate gigabytes.
 inline constexpr int kMaxImageSide = 8192;
+
+// The pixels of every image loaded from a file, together, over a run. The game's own pictures
+// take about 9 MiB; this leaves room for a data folder whose pictures take almost thirty times as
+// much, and keeps a folder of the largest pictures the decoders take (256 MiB each) from taking
+// the machine's memory.
+inline constexpr std::size_t kImageBudget = std::size_t{256} << 20;
+// What is left of it; every image is given back when the kit lets go of them all.
+MemoryBudget& ImageBudget();
 
 // Looks at every row of the image again after its pixels changed (rows, seen and the runs).
 void ClassifyRows(ImageView& view);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "platform/core/backend.h"
@@ -18,38 +19,43 @@ namespace {
 
 // Handle n is images[n - 1]; handles are never reused while the kit runs.
 std::vector<ImageView> images;
+MemoryBudget budget{kImageBudget};
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error = "missing";
-    return false;
-  }
-  std::uint8_t chunk[65536];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) error = "read error";
-  return !failed;
-}
-
-// The decoded store for a file, or null after a line in the log.
-std::shared_ptr<PixelStore> LoadStore(const char* path) {
-  if (!path) return nullptr;
-  std::vector<std::uint8_t> bytes;
+// Loads a file's picture, within what is left of the budget, and hands it to add, which makes its
+// images and gives a handle or 0. When memory runs out on the way, the table and the budget are as
+// they were before: a picture that cannot be had is a file that failed, never the end of the game.
+// -1 after a line in the log when the file cannot be loaded.
+template <class Add>
+int LoadPicture(const char* path, Add add) {
+  const std::size_t firstNew = images.size(), usedBefore = budget.used;
   std::string error;
-  DecodedImage decoded;
-  if (!ReadWholeFile(ResolveDataPath(path), bytes, error) ||
-      !DecodeImage(bytes.data(), bytes.size(), decoded, error)) {
-    LogLine("image: cannot load %s (%s)", path, error.c_str());
-    return nullptr;
+  try {
+    std::vector<std::uint8_t> bytes;
+    std::size_t size = 0;
+    DecodedImage decoded;
+    // The file's bytes are held only while it decodes. The budget counts the pixels, which the
+    // header tells before they are made.
+    const FileRead read = ReadWholeFile(ResolveDataPath(path), SIZE_MAX, bytes, size);
+    if (read == FileRead::Missing) {
+      error = "missing";
+    } else if (read != FileRead::Read) {
+      error = "read error";
+    } else if (DecodeImage(bytes.data(), bytes.size(), decoded, error, budget.Left())) {
+      bytes = {};
+      budget.Take(decoded.pixels.size() * sizeof(std::uint32_t));
+      auto store = std::make_shared<PixelStore>();
+      store->width = decoded.width;
+      store->height = decoded.height;
+      store->pixels = std::move(decoded.pixels);
+      return add(std::move(store));
+    }
+  } catch (const std::bad_alloc&) {
+    images.erase(images.begin() + static_cast<std::ptrdiff_t>(firstNew), images.end());
+    budget.used = usedBefore;
+    error = "out of memory";
   }
-  auto store = std::make_shared<PixelStore>();
-  store->width = decoded.width;
-  store->height = decoded.height;
-  store->pixels = std::move(decoded.pixels);
-  return store;
+  LogLine("image: cannot load %s (%s)", path, error.c_str());
+  return -1;
 }
 
 }  // namespace
@@ -133,43 +139,52 @@ ImageView* FindImage(int handle) {
   return &images[static_cast<std::size_t>(handle) - 1];
 }
 
-void ReleaseAllImages() { images.clear(); }
+MemoryBudget& ImageBudget() { return budget; }
+
+void ReleaseAllImages() {
+  images.clear();
+  budget = MemoryBudget{kImageBudget};
+}
 
 }  // namespace kitcore
 
 using kitcore::FindImage;
 
 int LoadImageFile(const char* path, int) {
-  auto store = kitcore::LoadStore(path);
-  if (!store) return -1;
-  int width = store->width, height = store->height;
-  return kitcore::AddImage(std::move(store), 0, 0, width, height);
+  if (!path) return -1;
+  return kitcore::LoadPicture(path, [](std::shared_ptr<kitcore::PixelStore> store) {
+    const int width = store->width, height = store->height;
+    return kitcore::AddImage(std::move(store), 0, 0, width, height);
+  });
 }
 
 int LoadTileSheet(const char* path, int count, int perRow, int rows, int cellWidth, int cellHeight,
                   int* handles, int) {
-  if (!handles || count <= 0 || perRow <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0) {
+  if (!path || !handles || count <= 0 || perRow <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0) {
     LogLine("image: tile sheet %s asked with a bad layout", path ? path : "(null)");
     return -1;
   }
-  auto store = kitcore::LoadStore(path);
-  if (!store) return -1;
-  // A sheet smaller than its grid gives its whole cells; the others get 0, which draws nothing,
-  // so a short sheet behaves like missing tiles rather than reading outside the picture.
-  int whole = 0;
-  for (int n = 0; n < count; ++n) {
-    long long column = n % perRow, row = n / perRow;
-    long long x = column * cellWidth, y = row * cellHeight;
-    bool inside = row < rows && x + cellWidth <= store->width && y + cellHeight <= store->height;
-    handles[n] = inside ? kitcore::AddImage(store, static_cast<int>(x), static_cast<int>(y), cellWidth,
+  return kitcore::LoadPicture(path, [&](std::shared_ptr<kitcore::PixelStore> store) {
+    // A sheet smaller than its grid gives its whole cells; the others get 0, which draws nothing,
+    // so a short sheet behaves like missing tiles rather than reading outside the picture. The
+    // handles are written only once every cell is made.
+    std::vector<int> cells(static_cast<std::size_t>(count));
+    int whole = 0;
+    for (int n = 0; n < count; ++n) {
+      long long column = n % perRow, row = n / perRow;
+      long long x = column * cellWidth, y = row * cellHeight;
+      bool inside = row < rows && x + cellWidth <= store->width && y + cellHeight <= store->height;
+      cells[n] = inside ? kitcore::AddImage(store, static_cast<int>(x), static_cast<int>(y), cellWidth,
                                             cellHeight)
                         : 0;
-    whole += inside ? 1 : 0;
-  }
-  if (whole < count)
-    LogLine("image: tile sheet %s (%dx%d) holds %d of its %d cells", path, store->width,
-            store->height, whole, count);
-  return 0;
+      whole += inside ? 1 : 0;
+    }
+    std::copy(cells.begin(), cells.end(), handles);
+    if (whole < count)
+      LogLine("image: tile sheet %s (%dx%d) holds %d of its %d cells", path, store->width,
+              store->height, whole, count);
+    return 0;
+  });
 }
 
 int GetImageSize(int image, int* width, int* height) {

@@ -1,5 +1,6 @@
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 
 #include <jpeglib.h>
 
@@ -26,7 +27,8 @@ void OnMessage(j_common_ptr, int) {}
 
 }  // namespace
 
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error) {
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
+                std::size_t maxBytes) {
   jpeg_decompress_struct info{};
   ErrorManager errors{};
   info.err = jpeg_std_error(&errors.base);
@@ -43,18 +45,20 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out, s
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxImageSide ||
-      info.image_height > kMaxImageSide) {
-    std::snprintf(errors.message, sizeof errors.message, "size %ux%u out of range",
-                  info.image_width, info.image_height);
-    error = errors.message;
+  if (!ImageSizeAllowed(info.image_width, info.image_height, maxBytes, error)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   info.out_color_space = JCS_EXT_BGRA;
   decoded.width = static_cast<int>(info.image_width);
   decoded.height = static_cast<int>(info.image_height);
-  decoded.pixels.resize(static_cast<std::size_t>(decoded.width) * decoded.height);
+  try {
+    decoded.pixels.resize(static_cast<std::size_t>(decoded.width) * decoded.height);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   target = decoded.pixels.data();
   jpeg_start_decompress(&info);
   while (info.output_scanline < info.output_height) {

@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <condition_variable>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,6 +30,7 @@ bool running = false;
 // The list itself changes only on the main thread, under the device lock.
 std::vector<std::unique_ptr<SoundRecord>> sounds;
 std::vector<std::int32_t> mixSums;
+MemoryBudget budget{kSoundBudget};
 
 // A sound this long would not fit in memory once converted (a rate of a few Hz can ask for it).
 // Music is held compressed, but keeps the same bound: an hour and a half at the device's rate.
@@ -50,13 +49,6 @@ void MixAll(std::int16_t* out, int frames) {
       if (v.stream && !v.playing) v.stream->Release();
     }
   ClipInto(mixSums.data(), out, static_cast<int>(count));
-}
-
-bool ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(ResolveDataPath(path), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
 }
 
 bool TooLong(std::size_t frames, int rate) {
@@ -166,8 +158,11 @@ int PrepareNextVoice(int fromStart, SoundRecord& sound) {
   return 0;
 }
 
+MemoryBudget& SoundBudget() { return budget; }
+
 void StartSoundSystem() {
   sounds.clear();
+  budget = MemoryBudget{kSoundBudget};
   running = true;
   audiodevice::Open(MixAll);
   if (audiodevice::PlaysInRealTime()) {
@@ -189,6 +184,7 @@ void EndSoundSystem() {
   for (auto& r : sounds) LogBreak(*r);
   running = false;
   sounds.clear();
+  budget = MemoryBudget{kSoundBudget};
 }
 
 }  // namespace kitcore
@@ -202,24 +198,36 @@ int LoadSound(const char* path, int voiceCount, int) {
     LogLine("sound: %s not loaded, the sound system is not running", path);
     return -1;
   }
-  std::vector<std::uint8_t> bytes;
-  if (!kitcore::ReadWholeFile(path, bytes)) {
-    LogLine("sound: cannot open %s", path);
-    return -1;
-  }
-  // A WAV decodes whole at once; an MP3 is checked on its first quarter second here.
-  const bool wav = bytes.size() >= 12 && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF") &&
-                   std::equal(bytes.begin() + 8, bytes.begin() + 12, "WAVE");
+  kitcore::MemoryBudget& budget = kitcore::SoundBudget();
   auto record = std::make_unique<SoundRecord>();
   record->voiceCount = std::clamp(voiceCount, 1, kitcore::kMaxVoices);
   record->path = path;
   kitcore::DecodedSound decoded;
   kitcore::SampleBuffer converted;
   std::string reason;
-  bool ok = false;
+  bool ok = false, wav = false;
   try {
+    // A file is held whole while it decodes, so one larger than what is left of the budget would
+    // pass it on its own: it is refused by its size, unread.
+    std::vector<std::uint8_t> bytes;
+    std::size_t size = 0;
+    switch (kitcore::ReadWholeFile(ResolveDataPath(path), budget.Left(), bytes, size)) {
+      case kitcore::FileRead::Read:
+        break;
+      case kitcore::FileRead::TooLarge:
+        LogLine("sound: cannot load %s: the file's %s are more than the %s left for sounds", path,
+                kitcore::Mebibytes(size).c_str(), kitcore::Mebibytes(budget.Left()).c_str());
+        return -1;
+      case kitcore::FileRead::Missing:
+      case kitcore::FileRead::Failed:
+        LogLine("sound: cannot open %s", path);
+        return -1;
+    }
+    // A WAV decodes whole at once; an MP3 is checked on its first quarter second here.
+    wav = bytes.size() >= 12 && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF") &&
+          std::equal(bytes.begin() + 8, bytes.begin() + 12, "WAVE");
     if (wav) {
-      ok = kitcore::DecodeWav(bytes.data(), bytes.size(), decoded, reason);
+      ok = kitcore::DecodeWav(bytes.data(), bytes.size(), decoded, reason, budget.Left());
       if (ok && kitcore::TooLong(decoded.frames(), decoded.rate)) ok = false, reason = "too long once converted";
       if (ok) converted = kitcore::ConvertForMixer(decoded, audiodevice::kRate);
     } else {
@@ -244,6 +252,15 @@ int LoadSound(const char* path, int voiceCount, int) {
     record->samples = std::move(record->stream->head);
     record->stream.reset();
   }
+  // What the sound keeps for the run: its samples, and for music the file and its decoded start.
+  std::size_t kept = record->samples.size() * sizeof(std::int16_t);
+  if (record->stream) kept += record->stream->encoded.size() + record->stream->head.size() * sizeof(std::int16_t);
+  if (!budget.Take(kept)) {
+    LogLine("sound: cannot load %s: it keeps %s, more than the %s left for sounds", path,
+            kitcore::Mebibytes(kept).c_str(), kitcore::Mebibytes(budget.Left()).c_str());
+    return -1;
+  }
+  if (!decoded.note.empty()) LogLine("sound: %s: %s", path, decoded.note.c_str());
   kitcore::MakeVoices(*record, seconds);
   {
     std::lock_guard<std::mutex> lock(kitcore::refillLock);

@@ -15,6 +15,8 @@ struct DecodedSound {
   SampleBuffer samples;  // interleaved
   // Whole seconds of playback by the file's own reckoning; long sounds play as a single stream.
   long long seconds = 0;
+  // What the decoder passed over in the file, for the log; empty when nothing.
+  std::string note;
   std::size_t frames() const { return channels ? samples.size() / channels : 0; }
 };
 
@@ -22,8 +24,11 @@ struct DecodedSound {
 // file, whatever the file declares; a file that would take more is refused.
 inline constexpr std::size_t kMaxSoundGrowth = 256;
 
-// Each returns false with a reason when the bytes are not a sound it can decode.
-bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason);
+// Each returns false with a reason when the bytes are not a sound it can decode. A WAV is also
+// refused when its sound, converted for the mixer, would take more than maxBytes; that is told
+// before the samples are made.
+bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason,
+               std::size_t maxBytes = SIZE_MAX);
 // maxFrames stops the MP3 decoder early, to check a file quickly before decoding it whole.
 bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason,
                std::size_t maxFrames = SIZE_MAX);

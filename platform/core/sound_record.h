@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/memory_budget.h"
 #include "platform/core/mixer.h"
 
 namespace kitcore {
@@ -12,6 +13,14 @@ namespace kitcore {
 inline constexpr int kMaxVoices = 10;
 // Sounds longer than this play as a single stream instead of voices.
 inline constexpr long long kStreamSeconds = 180;
+
+// What all the sounds of a run keep together: a WAV's samples at the device's rate (172 KiB a
+// second), an MP3's file and its decoded start. The game's own sounds keep about 5.5 MiB; this
+// leaves room for about 25 minutes of effects and a folder of long music, and keeps a few
+// crafted files from asking for gigabytes.
+inline constexpr std::size_t kSoundBudget = std::size_t{256} << 20;
+// What is left of it; all is given back when the sound system ends, and a new one starts afresh.
+MemoryBudget& SoundBudget();
 
 struct SoundRecord {
   int voiceCount = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/core/audio_device.h"
+#include "platform/core/memory_budget.h"
 #include "platform/core/sound_decode.h"
 
 namespace kitcore {
@@ -22,31 +23,45 @@ std::uint32_t U32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// What the loader does not report: the data's length and the format's average bytes per second,
-// the file's own reckoning of how long it plays.
+// What the loader does not report: the data's length, the format's average bytes per second (the
+// file's own reckoning of how long it plays), and where the sound's own bytes end.
 struct Layout {
   std::size_t dataSize = 0;
   std::uint32_t bytesPerSecond = 0;
+  std::size_t end = 0;  // past the data chunk and its pad byte
+  bool padMissing = false;  // the file ends right after an odd-sized data chunk
 };
 
-// Walks the chunks. The loader allocates whatever a chunk declares before it reads, so a chunk
-// that claims more than the file holds is refused here.
+// A chunk's name for a reason or a note, with anything unprintable shown as a dot.
+std::string Printable(const std::uint8_t* bytes, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : '.';
+  return text;
+}
+
+// Walks the chunks up to the first data chunk. The loader allocates whatever a chunk declares
+// before it reads, so a chunk that claims more than the file holds is refused here. What comes
+// after the data chunk is no part of the sound (a tag, padding, a chunk cut off by a copy):
+// players ignore it, and so does the loader, which is given the bytes up to end only.
 bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& layout, std::string& reason) {
-  bool haveData = false;
+  layout.end = size;
   for (std::size_t pos = 12; pos + 8 <= size;) {
     const std::uint8_t* chunk = data + pos;
     const std::size_t chunkSize = U32(chunk + 4);
+    const bool isData = std::memcmp(chunk, "data", 4) == 0;
     if (chunkSize > size - pos - 8) {
-      reason = "truncated file";
+      reason = isData ? "truncated file" : "chunk \"" + Printable(chunk, 4) + "\" runs past the end of the file";
       return false;
     }
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && chunkSize >= 12 && layout.bytesPerSecond == 0) {
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && chunkSize >= 12 && layout.bytesPerSecond == 0)
       layout.bytesPerSecond = U32(chunk + 16);
-    } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
-      layout.dataSize = chunkSize;
-      haveData = true;
-    }
     pos += 8 + chunkSize + (chunkSize & 1);
+    if (isData) {
+      layout.dataSize = chunkSize;
+      layout.end = std::min(pos, size);
+      layout.padMissing = pos > size;
+      break;
+    }
   }
   return true;
 }
@@ -101,13 +116,28 @@ bool Refuse(std::string& reason, const char* why) {
 
 }  // namespace
 
-bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason) {
+bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, std::string& reason,
+               std::size_t maxBytes) {
   out = DecodedSound{};
   if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
     return Refuse(reason, "not a RIFF/WAVE file");
-  if (size > INT_MAX) return Refuse(reason, "file too large");
+  if (size >= INT_MAX) return Refuse(reason, "file too large");
   Layout layout;
   if (!ReadLayout(data, size, layout, reason)) return false;
+  if (layout.end < size) {
+    const std::size_t after = size - layout.end;
+    out.note = "the " + std::to_string(after) + " bytes after its data chunk are ignored (they begin \"" +
+               Printable(data + layout.end, std::min<std::size_t>(after, 4)) + "\")";
+  }
+  size = layout.end;
+  // The loader looks for a next chunk after the pad byte, and gives up when there is no such byte.
+  std::vector<std::uint8_t> padded;
+  if (layout.padMissing) {
+    padded.assign(data, data + size);
+    padded.push_back(0);
+    data = padded.data();
+    size = padded.size();
+  }
 
   SetLoaderRules();
   SDL_AudioSpec wave;
@@ -126,6 +156,11 @@ bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, st
   // A rate of a few hertz would turn a small file into gigabytes at the mixer's rate.
   const std::size_t converted = ConvertedFrames(frames, wave.freq, audiodevice::kRate) * audiodevice::kChannels;
   if (converted * sizeof(std::int16_t) > kMaxSoundGrowth * size) return Refuse(reason, "sample rate too low");
+  if (converted * sizeof(std::int16_t) > maxBytes) {
+    reason = "needs " + Mebibytes(converted * sizeof(std::int16_t)) + " once converted, more than the " +
+             Mebibytes(maxBytes) + " left for sounds";
+    return false;
+  }
   const std::size_t count = frames * wave.channels;
   out.samples.resize(count);
   if (!ToSixteenBits(wave.format, loaded, out.samples)) return Refuse(reason, "unsupported sample format");

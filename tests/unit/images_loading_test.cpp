@@ -2,17 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/image_store.h"
 #include "platform/core/images.h"
 #include "platform/core/picture.h"
 #include "platform/core/png_write.h"
 #include "platform/draw.h"
 #include "platform/log.h"
+#include "tests/support/capped_child.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -55,6 +58,28 @@ void WriteJpeg(const std::string& path, int w, int h, unsigned char r, unsigned 
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   std::fclose(f);
+}
+
+std::string Be32(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// A w x h PNG of one-bit grey, all black: a few kilobytes on disk, w * h * 4 bytes once decoded.
+void WriteBlankPng(const std::string& path, std::uint32_t w, std::uint32_t h) {
+  const auto chunk = [](const char* type, const std::string& body) {
+    const std::string typed = type + body;
+    return Be32(static_cast<std::uint32_t>(body.size())) + typed +
+           Be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
+  };
+  const std::string rows((1 + (w + 7) / 8) * std::size_t{h}, '\0');  // each row: filter 0, then its bits
+  uLongf packedSize = compressBound(rows.size());
+  std::string packed(packedSize, '\0');
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+                      rows.size(), 1),
+            Z_OK);
+  packed.resize(packedSize);
+  const std::string header = Be32(w) + Be32(h) + std::string{1, 0, 0, 0, 0};  // 1 bit, grey, no interlace
+  WriteFileBytes(path, "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", ""));
 }
 
 class Images : public ::testing::Test {
@@ -186,6 +211,87 @@ TEST_F(Images, FailedTileSheetLeavesTheHandlesAlone) {
   EXPECT_EQ(LoadTileSheet("ok.png", 4, 2, 2, 0, 16, handles, 0), -1);
   EXPECT_EQ(LoadTileSheet("ok.png", 4, 2, 2, 16, 16, nullptr, 0), -1);
   for (int h : handles) ASSERT_EQ(h, 0);
+}
+
+// The images of a run share one budget: a picture that would pass it is refused from its header,
+// before its pixels are made, and the next file still loads.
+TEST_F(Images, AnImagePastTheBudgetGivesMinusOneAndALogLine) {
+  auto pixels = Pattern(16, 16);
+  ASSERT_TRUE(kitcore::WritePicturePng("small.png", pixels.data(), 16, 16));
+  WriteBlankPng("huge.png", kitcore::kMaxImageSide, kitcore::kMaxImageSide);
+  static_assert(std::size_t{kitcore::kMaxImageSide} * kitcore::kMaxImageSide * 4 > kitcore::kImageBudget - 16 * 16 * 4,
+                "the largest picture no longer passes the budget after a small one");
+  ASSERT_GE(LoadImageFile("small.png", 0), 1);
+  EXPECT_EQ(LoadImageFile("huge.png", 0), -1);
+  int handles[256] = {};
+  EXPECT_EQ(LoadTileSheet("huge.png", 256, 16, 16, 16, 16, handles, 0), -1);
+  for (int h : handles) ASSERT_EQ(h, 0);
+  EXPECT_EQ(kitcore::ImageBudget().used, 16u * 16 * 4);
+  const std::string log = Log();
+  const auto line = log.find("image: cannot load huge.png (8192x8192 pixels take 256.0 MiB, more than the");
+  EXPECT_NE(line, std::string::npos) << log;
+  EXPECT_NE(log.find("left for images", line), std::string::npos) << log;
+  EXPECT_GE(LoadImageFile("small.png", 0), 1);
+}
+
+// Every picture counts once, however many images are cut from it, PNG and JPEG alike; the budget
+// is whole again when the kit lets go of its images.
+TEST_F(Images, TheBudgetHoldsEveryLoadOfTheRunAndIsGivenBackWithTheImages) {
+  auto pixels = Pattern(32, 32);
+  ASSERT_TRUE(kitcore::WritePicturePng("a.png", pixels.data(), 32, 32));
+  WriteJpeg("b.jpg", 32, 32, 1, 2, 3);
+  constexpr std::size_t kPicture = 32 * 32 * 4;
+  kitcore::ImageBudget().limit = 3 * kPicture;
+  ASSERT_GE(LoadImageFile("a.png", 0), 1);
+  int handles[4] = {};
+  ASSERT_EQ(LoadTileSheet("a.png", 4, 2, 2, 16, 16, handles, 0), 0);
+  ASSERT_GE(LoadImageFile("b.jpg", 0), 1);
+  EXPECT_EQ(kitcore::ImageBudget().used, 3 * kPicture);
+  EXPECT_EQ(LoadImageFile("a.png", 0), -1);
+  EXPECT_EQ(LoadImageFile("b.jpg", 0), -1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("image: cannot load a.png (32x32 pixels take 0.0 MiB, more than the 0.0 MiB left"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("image: cannot load b.jpg (32x32"), std::string::npos) << log;
+  kitcore::ReleaseAllImages();
+  EXPECT_EQ(kitcore::ImageBudget().used, 0u);
+  EXPECT_EQ(kitcore::ImageBudget().limit, kitcore::kImageBudget);
+  EXPECT_GE(LoadImageFile("a.png", 0), 1);
+}
+
+// A picture within the budget whose memory the machine cannot give is a file that failed, for
+// PNG, JPEG and tile sheets alike. Run in a child whose address space is capped, so the
+// allocation really fails.
+TEST_F(Images, AnImageWhoseMemoryCannotBeHadGivesMinusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#endif
+  constexpr int kSide = 8000;
+  static_assert(std::size_t{kSide} * kSide * 4 <= kitcore::kImageBudget, "the picture must be within the budget");
+  WriteBlankPng("big.png", kSide, kSide);
+  // A small JPEG whose frame header is made to say 8000x8000: the pixels are asked for before
+  // any of its scan is read.
+  WriteJpeg("small.jpg", 16, 16, 1, 2, 3);
+  std::string jpeg = ReadFileBytes("small.jpg");
+  const auto frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  jpeg.replace(frame + 5, 4, Be32(kSide << 16 | kSide));
+  WriteFileBytes("big.jpg", jpeg);
+  auto pixels = Pattern(16, 16);
+  ASSERT_TRUE(kitcore::WritePicturePng("small.png", pixels.data(), 16, 16));
+  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{64} << 20, [] {
+    int handles[256] = {};
+    const bool png = LoadImageFile("big.png", 0) == -1;
+    const bool sheet = LoadTileSheet("big.png", 256, 16, 16, 16, 16, handles, 0) == -1 && handles[0] == 0;
+    const bool jpg = LoadImageFile("big.jpg", 0) == -1;
+    const bool next = LoadImageFile("small.png", 0) >= 1 && kitcore::ImageBudget().used == 16 * 16 * 4;
+    return (png ? 0 : 1) | (sheet ? 0 : 2) | (jpg ? 0 : 4) | (next ? 0 : 8);
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
+  EXPECT_EQ(end.code, 0);
+  const std::string log = Log();
+  EXPECT_NE(log.find("image: cannot load big.png (out of memory)"), std::string::npos) << log;
+  EXPECT_NE(log.find("image: cannot load big.jpg (out of memory)"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -168,6 +168,61 @@ TEST(WavReader, BadFilesAreRefusedWithoutACrash) {
   }
 }
 
+// A whole format and data chunk make the sound; whatever follows them is left out and noted, so
+// files that players read load here too. A data chunk that really is cut short is refused.
+TEST(WavReader, WhatFollowsTheDataChunkIsLeftOutAndNoted) {
+  const std::vector<std::int16_t> samples = {5, -5, 7, -7, 9};
+  const std::string good = MakePcmWav(samples, 1, 44100);
+  const std::string odd = MakePcmWav({}, 1, 44100, 8).substr(0, 40) + Le32(5) + "\x80\x81\x82\x83\x84";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::size_t ignored;  // bytes the note tells of, 0 for no note
+  };
+  const Case cases[] = {
+      {"nothing after", good, 0},
+      {"an ID3v1 tag", good + "TAG" + std::string(125, 'x'), 128},
+      {"three junk bytes", good + "\x01\x02\x03", 3},
+      {"twenty junk bytes", good + std::string(20, '\xEE'), 20},
+      {"a chunk that runs past the end", good + "LIST" + Le32(1000) + "INFO", 12},
+      {"a whole chunk", good + "LIST" + Le32(4) + "INFO", 12},
+      {"an odd data chunk without its pad byte", odd, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedSound out;
+    std::string reason;
+    ASSERT_TRUE(kitcore::DecodeWav(reinterpret_cast<const std::uint8_t*>(c.file.data()), c.file.size(), out, reason))
+        << reason;
+    EXPECT_EQ(out.frames(), 5u);
+    if (c.ignored == 0) {
+      EXPECT_EQ(out.note, "");
+      continue;
+    }
+    EXPECT_EQ(Plain(out.samples), samples);
+    EXPECT_NE(out.note.find("the " + std::to_string(c.ignored) + " bytes after its data chunk are ignored"),
+              std::string::npos)
+        << out.note;
+  }
+  const struct {
+    const char* name;
+    std::string file;
+    const char* reason;
+  } refused[] = {
+      {"data cut short", good.substr(0, good.size() - 3), "truncated file"},
+      {"a chunk before the data that runs past the end",
+       MakeWavFile(WavFormat{}, PcmBytes(samples, 16), -1, "LIST" + Le32(1000) + "INFO"),
+       "chunk \"LIST\" runs past the end of the file"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    DecodedSound out;
+    std::string reason;
+    EXPECT_FALSE(kitcore::DecodeWav(reinterpret_cast<const std::uint8_t*>(c.file.data()), c.file.size(), out, reason));
+    EXPECT_EQ(reason, c.reason);
+  }
+}
+
 // What editors export: every sample format, plain and in the extensible header, mono and stereo,
 // at common rates. Sixteen bits or more come out exactly; the lossy formats keep the signal.
 TEST(WavReader, CommonFormatsLoadInEveryLayout) {

@@ -1,16 +1,12 @@
 // The sound layer's rules, heard through the headless device: voices in turn, loops, stop, volume.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
 
 #include "platform/core/sound_record.h"
 #include "platform/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/sound.h"
+#include "tests/support/capped_child.h"
 #include "tests/support/sound_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -263,26 +259,17 @@ TEST_F(SoundPlayback, LoadsThatCannotHaveTheirMemoryGiveMinusOne) {
 #endif
   // 12 KB at 1 Hz: 264 million frames at the mixer's rate.
   WriteFileBytes("slow.wav", MakePcmWav(ConstantSamples(6000, 1, kLevel), 1, 1));
-  // A real 2 MB sound of 8-bit samples at 700 Hz: about 500 MB once converted.
-  WriteFileBytes("large.wav", MakePcmWav(ConstantSamples(2 << 20, 1, kLevel), 1, 700, 8));
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  ASSERT_GT(pages, 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{256} << 20);
-    const rlimit limit{cap, cap};
-    setrlimit(RLIMIT_AS, &limit);
+  // A real 400 KB sound of 8-bit samples at 700 Hz: about 100 MB once converted, within the
+  // budget for sounds but not within the cap.
+  WriteFileBytes("large.wav", MakePcmWav(ConstantSamples(400'000, 1, kLevel), 1, 700, 8));
+  const ChildEnd end = RunWithAddressSpaceCap(std::size_t{64} << 20, [&] {
     const int slow = LoadSound("slow.wav", 3, -1);
     const int large = LoadSound("large.wav", 3, -1);
     const int next = LoadConstant(100);  // the next sound still loads
-    _exit((slow == -1 ? 0 : 1) | (large == -1 ? 0 : 2) | (next > 0 ? 0 : 4));
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return (slow == -1 ? 0 : 1) | (large == -1 ? 0 : 2) | (next > 0 ? 0 : 4);
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
+  EXPECT_EQ(end.code, 0);
   const std::string log = ReadFileBytes("Log.txt");
   EXPECT_NE(log.find("slow.wav: sample rate too low"), std::string::npos) << log;
   EXPECT_NE(log.find("large.wav: out of memory"), std::string::npos) << log;

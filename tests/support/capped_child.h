@@ -1,0 +1,22 @@
+// Runs a piece of a test in a child process whose address space is capped, so that allocations
+// past the cap really fail as they would on a machine short of memory.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace testing_support {
+
+// How the child ended: its exit code, or a description of the signal that ended it.
+struct ChildEnd {
+  bool exited = false;
+  int code = -1;
+  std::string signal;
+};
+
+// Runs body in a child whose address space may grow by headroom bytes past what this process
+// uses now; the child exits with body's result (0 to 255). The address sanitizer reserves more
+// than any such cap, so tests that use this skip themselves under it.
+ChildEnd RunWithAddressSpaceCap(std::size_t headroom, const std::function<int()>& body);
+
+}  // namespace testing_support
