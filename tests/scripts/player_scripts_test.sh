@@ -84,6 +84,10 @@ cat >"$fakes/ctest" <<'EOF'
 echo "ctest $* [SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-}]" >>"$FAKE_CALLS"
 EOF
 chmod +x "$fakes"/*
+no_sudo=$work/fakes-but-sudo
+mkdir "$no_sudo"
+cp "$fakes"/* "$no_sudo/"
+rm "$no_sudo/sudo"
 
 checkout=$work/checkout
 mkdir -p "$checkout/tools"
@@ -96,12 +100,11 @@ cp "$source_dir/tools/install-deps.sh" "$source_dir/tools/prepare-build.sh" "$ch
 run() {
   local uid=$1 with_sudo=$2
   shift 2
-  rm -rf "$work/home" "$work/calls" "$work/bin"
-  mkdir -p "$work/home" "$work/bin"
-  touch "$work/calls"
-  cp "$fakes"/* "$work/bin/"
-  [ "$with_sudo" = yes ] || rm "$work/bin/sudo"
-  local vars=(PATH="$work/bin:$tools" HOME="$work/home" TMPDIR="$work" FAKE_UID="$uid" FAKE_CALLS="$work/calls"
+  rm -rf "$work/home"
+  mkdir "$work/home"
+  : >"$work/calls"
+  if [ "$with_sudo" = yes ]; then bin=$fakes; else bin=$no_sudo; fi
+  local vars=(PATH="$bin:$tools" HOME="$work/home" TMPDIR="$work" FAKE_UID="$uid" FAKE_CALLS="$work/calls"
     FAKE_APT_FAILS="${FAKE_APT_FAILS:-}" FAKE_SUDO_REFUSES="${FAKE_SUDO_REFUSES:-0}")
   [ -z "${FAKE_INSTALLED+set}" ] || vars+=(FAKE_INSTALLED="$FAKE_INSTALLED")
   [ -z "${XDG_DATA_HOME+set}" ] || vars+=(XDG_DATA_HOME="$XDG_DATA_HOME")
@@ -124,7 +127,7 @@ root_line_works() {
   line=$(grep '^su ' "$work/out") || { fail "no line starting with su"; return; }
   [ "$(grep -c '^su ' "$work/out")" -eq 1 ] || fail "more than one su line"
   : >"$work/calls"
-  (cd "$work/home" && env -i PATH="$work/bin:$tools" FAKE_CALLS="$work/calls" FAKE_UID=1000 sh -c "$line") \
+  (cd "$work/home" && env -i PATH="$bin:$tools" FAKE_CALLS="$work/calls" FAKE_UID=1000 sh -c "$line") \
     >/dev/null 2>&1 || fail "the printed line fails: $line"
   [ "$(grep -c '^apt-get' "$work/calls")" -eq 2 ] &&
     [ "$(grep '^apt-get' "$work/calls" | head -n 1)" = "apt-get update [uid 0, DEBIAN_FRONTEND=]" ] &&
