@@ -53,6 +53,9 @@ void DispatchScene() {
 }
 
 int RunGame() {
+  // Before anything is read: a second copy must not even make the running copy's missing save.
+  SetWindowTitle("Quorvane");
+  if (ClaimSingleInstance() == -1) return -1;
   SetWindowIconId(101);
   LoadSaveData();
   if (saveRecord.fullScreen == 0) ChangeWindowMode(1);
@@ -62,7 +65,6 @@ int RunGame() {
   } else {
     SetScreenMode(320, 240, 32, 60);
   }
-  SetWindowTitle("Quorvane");
   if (StartKit() == -1) return -1;
   SelectDrawTarget(-2);
   LoadGameAssets();

@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# What ./play and ./test do first: install what is missing, then configure build/ (Release).
-# A build/ made for another place (a moved or copied checkout) cannot be reused, so it is made
-# afresh; a save that an older ./play kept in build/game/ stays where it is.
+# What ./play and ./test do first: refuse to run through sudo, install what is missing, then
+# configure build/ (Release). A build/ made for another place (a moved or copied checkout) cannot be
+# reused, so it is made afresh; a save that an older ./play kept in build/game/ stays where it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Run through sudo, they would leave a build/ and a save the user can no longer write; they ask
+# for sudo themselves, for apt-get alone.
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+  echo "Run ./play and ./test without sudo, as $SUDO_USER: they ask for sudo themselves when a package must be installed." >&2
+  exit 1
+fi
+# Left by an earlier run through sudo: one line naming it and the command that gives it back.
+if [ -e build ] && [ -n "$(find build ! -writable -print -quit 2>/dev/null)" ]; then
+  printf '%s holds files you cannot write; give them back with:  sudo chown -R %q %q\n' \
+    "$PWD/build" "$(id -un)" "$PWD/build" >&2
+  exit 1
+fi
 bash tools/install-deps.sh
 cache=build/CMakeCache.txt
 if [ -f "$cache" ]; then

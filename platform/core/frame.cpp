@@ -40,13 +40,16 @@ int SetWindowTitle(const char* title) {
   return 0;
 }
 
+int ClaimSingleInstance() {
+  if (backend::ClaimInstance(settings)) return 0;
+  std::fprintf(stderr, "%s is already running\n", settings.title.c_str());
+  return -1;
+}
+
 int StartKit() {
   if (started) return 0;
   // A refused copy must leave the running copy's log alone, so it is told before the log opens.
-  if (!backend::ClaimInstance(settings)) {
-    std::fprintf(stderr, "%s is already running\n", settings.title.c_str());
-    return -1;
-  }
+  if (ClaimSingleInstance() != 0) return -1;
   OpenKitLog();
   if (!backend::Start(settings)) {
     LogLine("kit: start failed");

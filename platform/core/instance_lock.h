@@ -1,13 +1,15 @@
-// One running copy per user: a lock file named after the window caption.
+// One running copy per game folder and per user: lock files named after the window caption.
 #pragma once
 #include <string>
 
 namespace kitcore {
-// The lock's file path for a caption: in the user's runtime directory when it is a private one of
-// theirs, else in the working directory, the game's own folder. Never in a directory other users
-// can write to, where anyone could take the lock first.
-std::string InstanceLockPath(const std::string& caption);
-// Takes the lock and keeps it until ReleaseInstanceLock; false when another copy holds it.
+// The lock in the working directory, the game's own folder, beside Log.txt and savedata.dat: every
+// copy that would share those files meets it, whatever its environment.
+std::string FolderLockPath(const std::string& caption);
+// The per-user lock in the user's runtime directory when that is a private one of theirs, else
+// empty: never in a directory other users can write to, where anyone could take it first.
+std::string UserLockPath(const std::string& caption);
+// Takes both locks and keeps them until ReleaseInstanceLock; false when another copy holds either.
 bool AcquireInstanceLock(const std::string& caption);
 void ReleaseInstanceLock();
 }  // namespace kitcore

@@ -109,7 +109,15 @@ TEST_F(GameStart, ClosingTheWindowInTheMiddleOfAStageEndsWithZeroAndWritesNothin
 }
 
 #ifdef QUORVANE_BINARY
-// The real program, with the dummy drivers, while another copy holds the lock.
+// One word for the shell, whatever the path holds: spaces, quotes.
+std::string ShellWord(const std::string& text) {
+  std::string word = "'";
+  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// The real program, with the dummy drivers, while another copy holds the lock; started from a
+// folder whose name has a space, as a checkout's may.
 TEST_F(GameStart, SecondCopyFailsToStartWithMinusOne) {
   // A lock of this test's own, so a copy started by another test cannot interfere.
   const char* previous = std::getenv("XDG_RUNTIME_DIR");
@@ -117,8 +125,11 @@ TEST_F(GameStart, SecondCopyFailsToStartWithMinusOne) {
   setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
   ASSERT_TRUE(kitcore::AcquireInstanceLock("Quorvane"));
   WriteFileBytes("Log.txt", "the running copy's log\n");
-  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUORVANE_SMOKE_FRAMES=5 ") +
-                              QUORVANE_BINARY + " >/dev/null 2>&1";
+  const std::filesystem::path program = dir.path() / "a program's folder" / "quorvane";
+  std::filesystem::create_directory(program.parent_path());
+  std::filesystem::create_symlink(QUORVANE_BINARY, program);
+  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUORVANE_SMOKE_FRAMES=5 " +
+                              ShellWord(program.string()) + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   kitcore::ReleaseInstanceLock();
   ASSERT_TRUE(WIFEXITED(status));

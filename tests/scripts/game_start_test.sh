@@ -7,6 +7,8 @@ set -euo pipefail
 case_name=$1 game=$(realpath "$2") data=$(realpath "$3")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-start-XXXXXX")
+# The game folder's name has a space and a quote, as a player's folder may.
+folder="$work/the game's folder"
 first_pid=
 cleanup() {
   if [ -n "$first_pid" ]; then kill "$first_pid" 2>/dev/null || true; fi
@@ -15,13 +17,13 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL ($case_name): $*" >&2
-  for f in "$work"/game/Log.txt "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat -v "$f"; }; done >&2
+  for f in "$folder/Log.txt" "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat -v "$f"; }; done >&2
   exit 1
 }
 
-mkdir "$work/game" "$work/run"
+mkdir "$folder" "$work/run"
 chmod 700 "$work/run"
-ln -s "$data" "$work/game/dat"
+ln -s "$data" "$folder/dat"
 # The environment of a desktop session without any display, sound driver or controller of its own.
 base_env=(-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy
   XDG_RUNTIME_DIR="$work/run" QUORVANE_SMOKE_FRAMES=30)
@@ -32,20 +34,22 @@ run() {
   local name=$1
   shift
   rc=0
-  (cd "$work/game" && timeout 60 env "${base_env[@]}" env "$@" "$game") >/dev/null 2>"$work/$name.err" || rc=$?
+  (cd "$folder" && timeout 60 env "${base_env[@]}" env "$@" "$game") >/dev/null 2>"$work/$name.err" || rc=$?
 }
 lines() { grep -c '' "$1" || true; }
-# Starts a first copy that runs until stopped, and waits until its kit has started.
+# Starts a first copy that runs until stopped, and waits until it draws the title's text: by then it
+# has read its data and its save (and made the save when there was none).
 start_first_copy() {
-  (cd "$work/game" && exec env "${base_env[@]}" env "$@" SDL_VIDEODRIVER=dummy QUORVANE_SMOKE_FRAMES=100000 \
+  rm -f "$folder/Log.txt"
+  (cd "$folder" && exec env "${base_env[@]}" env "$@" SDL_VIDEODRIVER=dummy QUORVANE_SMOKE_FRAMES=100000 \
     "$game") >/dev/null 2>"$work/first.err" &
   first_pid=$!
   for _ in $(seq 300); do
-    grep -q '^kit: started' "$work/game/Log.txt" 2>/dev/null && return 0
+    grep -q '^text: ' "$folder/Log.txt" 2>/dev/null && return 0
     kill -0 "$first_pid" 2>/dev/null || fail "the first copy ended early"
     sleep 0.1
   done
-  fail "the first copy did not start within 30 s"
+  fail "the first copy did not show its title within 30 s"
 }
 # Stops the first copy with a signal (TERM unless named) that must end it the orderly way.
 stop_first_copy() {
@@ -57,7 +61,24 @@ stop_first_copy() {
   [ "$first_rc" -eq 0 ] || fail "the first copy ended with $first_rc after SIG$signal"
 }
 starts_with_first_log() {
-  head -c "$(stat -c %s "$work/log-before")" "$work/game/Log.txt" | cmp -s - "$work/log-before"
+  head -c "$(stat -c %s "$work/log-before")" "$folder/Log.txt" | cmp -s - "$work/log-before"
+}
+# A second copy started with the given environment while the first runs: refused with the plain line,
+# leaving the first copy's files as they were. The first copy's save is moved aside meanwhile, so a
+# second copy that reads (and so makes) the save before it learns of the first is caught.
+expect_second_refused() {
+  local name=$1
+  shift
+  cp "$folder/Log.txt" "$work/log-before"
+  mv "$folder/savedata.dat" "$work/save-aside"
+  run "$name" "$@" SDL_VIDEODRIVER=dummy
+  expect_refusal "$name" "Quorvane is already running"
+  [ "$(cat "$work/$name.err")" = "Quorvane is already running" ] || fail "$name: the refusal is not the plain line"
+  kill -0 "$first_pid" 2>/dev/null || fail "$name: the first copy did not survive the second"
+  # The first copy may still be adding lines; what it had written must stay as it was.
+  starts_with_first_log || fail "$name: the second copy changed the first copy's Log.txt"
+  [ ! -e "$folder/savedata.dat" ] || fail "$name: the second copy made a save in the first copy's folder"
+  mv "$work/save-aside" "$folder/savedata.dat"
 }
 # One plain line on standard error, containing the given text, and exit code -1.
 expect_refusal() {
@@ -73,9 +94,9 @@ case $case_name in
     run smoke SDL_VIDEODRIVER=dummy
     [ "$rc" -eq 0 ] || fail "exit code $rc"
     [ "$(lines "$work/smoke.err")" -eq 0 ] || fail "a normal run printed to standard error"
-    grep -q '^kit: started' "$work/game/Log.txt" || fail "no start in Log.txt"
-    grep -q '^kit: ended' "$work/game/Log.txt" || fail "no end in Log.txt"
-    [ -s "$work/game/savedata.dat" ] || fail "no savedata.dat in the game folder"
+    grep -q '^kit: started' "$folder/Log.txt" || fail "no start in Log.txt"
+    grep -q '^kit: ended' "$folder/Log.txt" || fail "no end in Log.txt"
+    [ -s "$folder/savedata.dat" ] || fail "no savedata.dat in the game folder"
     ;;
   no_display)
     run no_display
@@ -101,14 +122,14 @@ case $case_name in
     exec 3>&-
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || fail "Xvfb did not start"
-    (cd "$work/game" && exec env "${base_env[@]}" DISPLAY=":$(cat "$work/display")" \
+    (cd "$folder" && exec env "${base_env[@]}" DISPLAY=":$(cat "$work/display")" \
       QUORVANE_SMOKE_FRAMES=100000 "$game") >/dev/null 2>"$work/lost.err" &
     first_pid=$!
     for _ in $(seq 300); do
-      grep -q '^kit: started' "$work/game/Log.txt" 2>/dev/null && break
+      grep -q '^kit: started' "$folder/Log.txt" 2>/dev/null && break
       sleep 0.1
     done
-    grep -q '^kit: started' "$work/game/Log.txt" || fail "the game did not start on Xvfb"
+    grep -q '^kit: started' "$folder/Log.txt" || fail "the game did not start on Xvfb"
     sleep 0.5
     kill "$xvfb_pid"
     rc=0
@@ -120,47 +141,55 @@ case $case_name in
     ;;
   second_copy)
     start_first_copy
-    cp "$work/game/Log.txt" "$work/log-before"
-    cp "$work/game/savedata.dat" "$work/save-before"
-    run second SDL_VIDEODRIVER=dummy
-    expect_refusal second "Quorvane is already running"
-    [ "$(cat "$work/second.err")" = "Quorvane is already running" ] || fail "the refusal is not the plain line"
-    kill -0 "$first_pid" 2>/dev/null || fail "the first copy did not survive the second"
-    # The first copy may still be adding lines; what it had written must stay as it was.
-    starts_with_first_log || fail "the second copy changed the first copy's Log.txt"
-    cmp -s "$work/game/savedata.dat" "$work/save-before" || fail "the second copy changed savedata.dat"
+    expect_second_refused second
     stop_first_copy
     # The first copy's log is whole: what it wrote before, then its own end, and no NUL byte.
     starts_with_first_log || fail "the start of the first copy's Log.txt changed"
-    ! grep -q 'running' "$work/game/Log.txt" || fail "the refusal went into the first copy's Log.txt"
-    tail -n 1 "$work/game/Log.txt" | grep -q '^kit: ended' || fail "the first copy's Log.txt does not end with its end"
-    [ "$(tr -d '\000' <"$work/game/Log.txt" | wc -c)" -eq "$(wc -c <"$work/game/Log.txt")" ] ||
+    ! grep -q 'running' "$folder/Log.txt" || fail "the refusal went into the first copy's Log.txt"
+    tail -n 1 "$folder/Log.txt" | grep -q '^kit: ended' || fail "the first copy's Log.txt does not end with its end"
+    [ "$(tr -d '\000' <"$folder/Log.txt" | wc -c)" -eq "$(wc -c <"$folder/Log.txt")" ] ||
       fail "NUL bytes in Log.txt"
     # Once the first copy is gone, a new one starts.
     run third SDL_VIDEODRIVER=dummy
     [ "$rc" -eq 0 ] || fail "a copy started after the first ended exits with $rc"
     ;;
   lock_place)
-    # Without a private runtime directory (unset, or open to other users like /tmp) the lock lives
-    # in the game's own folder, where no other user can take it first.
-    mkdir "$work/shared"
+    # The lock in the game folder refuses every copy that would share its files, whatever its
+    # runtime directory: none (su, cron, a container), a private one of its own, or one open to
+    # everyone, where nothing may be left. A private one holds a per-user lock as well.
+    mkdir "$work/shared" "$work/run2"
     chmod 1777 "$work/shared"
-    for runtime in unset "$work/shared"; do
-      if [ "$runtime" = unset ]; then where=(-u XDG_RUNTIME_DIR); else where=(XDG_RUNTIME_DIR="$runtime"); fi
-      rm -f "$work/game/Log.txt" "$work/game/Quorvane.lock"
-      start_first_copy "${where[@]}"
-      [ -e "$work/game/Quorvane.lock" ] || fail "runtime dir $runtime: no lock in the game folder"
-      [ -z "$(ls -A "$work/shared")" ] || fail "runtime dir $runtime: something was left in the shared folder"
-      run second "${where[@]}" SDL_VIDEODRIVER=dummy
-      expect_refusal second "Quorvane is already running"
+    chmod 700 "$work/run2"
+    private=(XDG_RUNTIME_DIR="$work/run") other_private=(XDG_RUNTIME_DIR="$work/run2")
+    unset_env=(-u XDG_RUNTIME_DIR) shared=(XDG_RUNTIME_DIR="$work/shared")
+    mkdir "$work/elsewhere"
+    ln -s "$data" "$work/elsewhere/dat"
+    # Each plan: the first copy's runtime directory, then those of the second copies tried.
+    for plan in "private unset_env other_private shared" "unset_env private" "shared unset_env"; do
+      read -r first seconds <<<"$plan"
+      first_env="$first[@]"
+      rm -f "$folder/Quorvane.lock" "$work"/run*/Quorvane.lock
+      start_first_copy "${!first_env}"
+      [ -e "$folder/Quorvane.lock" ] || fail "first $first: no lock in the game folder"
+      if [ "$first" = private ]; then
+        [ -e "$work/run/Quorvane.lock" ] || fail "first $first: no lock in the private runtime directory"
+      fi
+      for second in $seconds; do
+        second_env="$second[@]"
+        expect_second_refused "$first-$second" "${!second_env}"
+      done
+      [ -z "$(ls -A "$work/shared")" ] || fail "first $first: something was left in the shared folder"
+      if [ "$first" = private ]; then
+        # The per-user lock: a second copy in a folder of its own, with the same runtime directory.
+        rc=0
+        (cd "$work/elsewhere" && timeout 60 env "${base_env[@]}" SDL_VIDEODRIVER=dummy "$game") >/dev/null \
+          2>"$work/elsewhere.err" || rc=$?
+        expect_refusal elsewhere "Quorvane is already running"
+        [ -z "$(ls -A "$work/elsewhere" | grep -v -e '^dat$' -e '^Quorvane.lock$')" ] ||
+          fail "the copy refused by the per-user lock left files in its folder"
+      fi
       stop_first_copy
     done
-    # With a private runtime directory the lock is there, and the game folder holds none.
-    rm -f "$work/game/Quorvane.lock"
-    run private SDL_VIDEODRIVER=dummy
-    [ "$rc" -eq 0 ] || fail "exit code $rc"
-    [ -e "$work/run/Quorvane.lock" ] || fail "no lock in the private runtime directory"
-    [ ! -e "$work/game/Quorvane.lock" ] || fail "a lock in the game folder despite a private runtime directory"
     ;;
   no_sound)
     # ALSA without any device (an empty configuration stands for a machine without a sound card):

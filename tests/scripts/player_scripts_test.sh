@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ./play, ./test and tools/install-deps.sh as a new user meets them, in a temporary home with fake
-# sudo, apt-get, dpkg-query, id, cmake and ctest on PATH: nothing is installed or built for real.
+# sudo, su, apt-get, dpkg-query, id, cmake and ctest on PATH: nothing is installed or built for real.
 # The scripts run from a copy of the checkout, with a PATH that holds only the fakes and the few
 # real tools they use, so the machine's own sudo or apt-get can never be reached.
 set -euo pipefail
@@ -17,7 +17,7 @@ fail() {
 # --- the fakes -----------------------------------------------------------------------------------
 fakes=$work/fakes tools=$work/tools
 mkdir -p "$fakes" "$tools"
-for t in bash sh env grep sed mktemp rm cp mv mkdir find cat nproc dirname seq touch chmod; do
+for t in bash sh env grep sed mktemp rm cp mv mkdir find cat nproc dirname seq touch chmod flock; do
   ln -s "$(command -v "$t")" "$tools/$t"
 done
 # Every call of a fake is a line in $FAKE_CALLS. A real sudo starts its command with a clean
@@ -28,20 +28,32 @@ if [ "$1" = -v ]; then echo "sudo -v" >>"$FAKE_CALLS"; exit "${FAKE_SUDO_REFUSES
 echo "sudo $*" >>"$FAKE_CALLS"
 exec env -i PATH="$PATH" FAKE_CALLS="$FAKE_CALLS" FAKE_APT_FAILS="${FAKE_APT_FAILS:-}" FAKE_UID=0 "$@"
 EOF
+# su - -c <line>: the line run by root's shell in a fresh login environment.
+cat >"$fakes/su" <<'EOF'
+#!/bin/bash
+echo "su $*" >>"$FAKE_CALLS"
+[ "$1" = - ] && [ "$2" = -c ] && [ $# -eq 3 ] || { echo "su: not the expected call" >&2; exit 1; }
+exec env -i PATH="$PATH" FAKE_CALLS="$FAKE_CALLS" FAKE_UID=0 sh -c "$3"
+EOF
 cat >"$fakes/id" <<'EOF'
 #!/bin/bash
-[ "$1" = -u ] && echo "$FAKE_UID"
+case $1 in -u) echo "$FAKE_UID" ;; -un) echo player ;; esac
 EOF
-# Installed: every package, or those listed in $FAKE_INSTALLED.
+# Installed: every package, or those listed in $FAKE_INSTALLED. Asked as dpkg-query -W -f=<format>
+# <package>..., it answers with one "<package> <status>" line for each installed one.
 cat >"$fakes/dpkg-query" <<'EOF'
 #!/bin/bash
-pkg=${!#}
-if [ "${FAKE_INSTALLED:-all}" = all ] || [[ " $FAKE_INSTALLED " == *" $pkg "* ]]; then
-  echo "install ok installed"
-else
-  echo "dpkg-query: no packages found matching $pkg" >&2
-  exit 1
-fi
+[ "$1" = -W ] && [ "$2" = '-f=${Package} ${Status}\n' ] || { echo "dpkg-query: unexpected call $*" >&2; exit 2; }
+rc=0
+for pkg in "${@:3}"; do
+  if [ "${FAKE_INSTALLED:-all}" = all ] || [[ " $FAKE_INSTALLED " == *" $pkg "* ]]; then
+    echo "$pkg install ok installed"
+  else
+    echo "dpkg-query: no packages found matching $pkg" >&2
+    rc=1
+  fi
+done
+exit $rc
 EOF
 # apt-get as chatty as the real one: hundreds of lines per run.
 cat >"$fakes/apt-get" <<'EOF'
@@ -59,7 +71,8 @@ echo "cmake $*" >>"$FAKE_CALLS"
 if [ "$1" = --build ]; then
   mkdir -p build/game/dat/system
   echo image >build/game/dat/system/load.png
-  printf '#!/bin/bash\necho "game ran in $(pwd)" >>"$FAKE_CALLS"\nexit 7\n' >build/game/quorvane
+  # The game takes its own lock first, as the real one does.
+  printf '#!/bin/bash\necho "game ran in $(pwd)" >>"$FAKE_CALLS"\nexec 8>>Quorvane.lock; flock -n 8 && echo "game took its lock" >>"$FAKE_CALLS"\nexit 7\n' >build/game/quorvane
   chmod +x build/game/quorvane
 else
   mkdir -p build
@@ -71,6 +84,10 @@ cat >"$fakes/ctest" <<'EOF'
 echo "ctest $* [SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-}]" >>"$FAKE_CALLS"
 EOF
 chmod +x "$fakes"/*
+no_sudo=$work/fakes-but-sudo
+mkdir "$no_sudo"
+cp "$fakes"/* "$no_sudo/"
+rm "$no_sudo/sudo"
 
 checkout=$work/checkout
 mkdir -p "$checkout/tools"
@@ -78,21 +95,22 @@ cp "$source_dir/play" "$source_dir/test" "$checkout/"
 cp "$source_dir/tools/install-deps.sh" "$source_dir/tools/prepare-build.sh" "$checkout/tools/"
 
 # run <uid> <with sudo: yes|no> <command...>: runs in the checkout as that user, in a fresh home;
-# output (both streams) in $work/out, the fakes' calls in $work/calls, the exit code in $rc.
+# output (both streams) in $work/out, the fakes' calls in $work/calls, the exit code in $rc. The
+# command goes through $as_user when set (a prefix that takes root's power to ignore permissions).
 run() {
   local uid=$1 with_sudo=$2
   shift 2
-  rm -rf "$work/home" "$work/calls" "$work/bin"
-  mkdir -p "$work/home" "$work/bin"
-  touch "$work/calls"
-  cp "$fakes"/* "$work/bin/"
-  [ "$with_sudo" = yes ] || rm "$work/bin/sudo"
-  local vars=(PATH="$work/bin:$tools" HOME="$work/home" TMPDIR="$work" FAKE_UID="$uid" FAKE_CALLS="$work/calls"
+  rm -rf "$work/home"
+  mkdir "$work/home"
+  : >"$work/calls"
+  if [ "$with_sudo" = yes ]; then bin=$fakes; else bin=$no_sudo; fi
+  local vars=(PATH="$bin:$tools" HOME="$work/home" TMPDIR="$work" FAKE_UID="$uid" FAKE_CALLS="$work/calls"
     FAKE_APT_FAILS="${FAKE_APT_FAILS:-}" FAKE_SUDO_REFUSES="${FAKE_SUDO_REFUSES:-0}")
   [ -z "${FAKE_INSTALLED+set}" ] || vars+=(FAKE_INSTALLED="$FAKE_INSTALLED")
   [ -z "${XDG_DATA_HOME+set}" ] || vars+=(XDG_DATA_HOME="$XDG_DATA_HOME")
+  [ -z "${SUDO_USER+set}" ] || vars+=(SUDO_USER="$SUDO_USER")
   rc=0
-  (cd "$checkout" && env -i "${vars[@]}" "$@") >"$work/out" 2>&1 || rc=$?
+  (cd "$checkout" && ${as_user:-} env -i "${vars[@]}" "$@") >"$work/out" 2>&1 || rc=$?
 }
 called() { grep -qF -- "$1" "$work/calls"; }
 said() { grep -qF -- "$1" "$work/out"; }
@@ -100,8 +118,22 @@ out_lines() { grep -c '' "$work/out" || true; }
 
 # --- install-deps ---------------------------------------------------------------------------------
 all_but_two="cmake g++ make pkg-config libmpg123-dev libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev"
-all_but_two+=" libmp3lame-dev libgtest-dev libbenchmark-dev xvfb"
+all_but_two+=" libmp3lame-dev libgtest-dev libbenchmark-dev xvfb xauth"
 install_line="apt-get install -y --no-install-recommends libsdl2-dev fonts-ipafont-gothic"
+# The line shown to a user without sudo works as printed: pasted into a shell, it updates the lists
+# and installs without a question, as root.
+root_line_works() {
+  local line
+  line=$(grep '^su ' "$work/out") || { fail "no line starting with su"; return; }
+  [ "$(grep -c '^su ' "$work/out")" -eq 1 ] || fail "more than one su line"
+  : >"$work/calls"
+  (cd "$work/home" && env -i PATH="$bin:$tools" FAKE_CALLS="$work/calls" FAKE_UID=1000 sh -c "$line") \
+    >/dev/null 2>&1 || fail "the printed line fails: $line"
+  [ "$(grep -c '^apt-get' "$work/calls")" -eq 2 ] &&
+    [ "$(grep '^apt-get' "$work/calls" | head -n 1)" = "apt-get update [uid 0, DEBIAN_FRONTEND=]" ] &&
+    called "$install_line [uid 0, DEBIAN_FRONTEND=noninteractive]" ||
+    fail "the printed line does not update the lists, then install quietly as root"
+}
 
 current="nothing missing"
 for uid in 0 1000; do
@@ -136,15 +168,17 @@ current="sudo refuses"
 FAKE_SUDO_REFUSES=1 run 1000 yes bash tools/install-deps.sh
 [ "$rc" -ne 0 ] || fail "exit code 0"
 ! called apt-get || fail "ran apt-get without rights"
-said "$install_line" || fail "does not show the command to run as root"
+said "then run this command again" || fail "does not say to come back"
+root_line_works
 
 current="neither root nor sudo, packages missing"
 run 1000 no bash tools/install-deps.sh
 [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
 ! called apt-get || fail "ran apt-get without rights"
 said "sudo is not installed" || fail "does not say why"
-said "$install_line" || fail "does not show the one command to run as root"
+said "then run this command again" || fail "does not say to come back"
 ! said "command not found" || fail "a shell error instead of a message"
+root_line_works
 
 current="the install fails"
 FAKE_APT_FAILS=1 run 0 no bash tools/install-deps.sh
@@ -152,6 +186,12 @@ FAKE_APT_FAILS=1 run 0 no bash tools/install-deps.sh
 log=$(sed -n "s/.*apt-get's output is in \([^ ]*\)$/\1/p" "$work/out")
 [ -n "$log" ] && grep -q "Unable to locate package" "$log" || fail "no log path holding apt-get's error"
 [ "$(out_lines)" -eq 2 ] || fail "apt-get's output reached the terminal"
+
+current="xvfb without xauth"
+# xvfb only recommends xauth, which xvfb-run cannot do without; recommends are not installed.
+all_but_xauth="$all_but_two libsdl2-dev fonts-ipafont-gothic"
+FAKE_INSTALLED=${all_but_xauth/ xauth/} run 0 no bash tools/install-deps.sh
+called "apt-get install -y --no-install-recommends xauth [uid 0" || fail "xauth is not installed"
 
 current="fuzz build"
 run 0 no bash tools/install-deps.sh --with-fuzz
@@ -166,7 +206,22 @@ for shell in direct sh; do
   [ "$rc" -eq 7 ] || fail "exit code $rc, expected the game's 7"
   called "game ran in $game_dir" || fail "the game did not run in the player's folder"
   [ -f "$game_dir/dat/system/load.png" ] || fail "no bundled dat/ in the player's folder"
+  # ./play's own hold on the lock ends before the game starts: the game takes it, and nothing
+  # keeps it once the game has ended.
+  called "game took its lock" || fail "the game found its lock held by ./play"
+  flock -n "$game_dir/Quorvane.lock" true || fail "the lock outlived the game"
 done
+
+current="./play while the game runs in its folder"
+# The running copy holds the lock; its dat/ and save must stay as they are.
+run 1000 no bash -c 'd=$HOME/.local/share/quorvane && mkdir -p "$d/dat" && touch "$d/dat/running.png" &&
+  exec 9>>"$d/Quorvane.lock" && flock -n 9 && ./play 9>&-'
+[ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
+[ "$(cat "$work/out")" = "Quorvane is already running" ] || fail "not the one plain line"
+[ -e "$game_dir/dat/running.png" ] || fail "the running game's dat/ was replaced"
+[ ! -e "$game_dir/savedata.dat" ] || fail "something was put in the running game's folder"
+! called "cmake --build" || fail "built while the game runs"
+! called "game ran" || fail "started a second game"
 
 current="./play keeps the save and refreshes dat/"
 run 1000 no bash -c 'mkdir -p "$HOME/.local/share/quorvane/dat" && echo progress >"$HOME/.local/share/quorvane/savedata.dat" &&
@@ -205,6 +260,34 @@ FAKE_INSTALLED=$all_but_two run 1000 no ./play
 [ "$rc" -eq 1 ] || fail "exit code $rc"
 said "$install_line" || fail "does not show the command to run as root"
 ! called cmake || fail "built although packages are missing"
+
+# Through sudo, the commands would leave root's build/ and save behind; they say so and stop.
+for command in ./play ./test; do
+  current="sudo $command"
+  rm -rf "$checkout/build"
+  SUDO_USER=player run 0 yes "$command"
+  [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
+  [ "$(out_lines)" -eq 1 ] && said "without sudo, as player" || fail "not one line saying to run it without sudo"
+  [ ! -s "$work/calls" ] || fail "ran something"
+  [ ! -e "$checkout/build" ] && [ ! -e "$game_dir" ] || fail "made build/ or the game folder"
+done
+current="root through sudo"
+SUDO_USER=root run 0 yes ./play
+[ "$rc" -eq 7 ] || fail "exit code $rc: root itself is refused"
+
+current="./play with a build/ the user cannot write"
+# What an earlier sudo ./play left behind; root takes the power to ignore permissions off first.
+run 1000 no ./play
+chmod -R a-w "$checkout/build"
+if [ "$(id -u)" -eq 0 ]; then as_user="setpriv --bounding-set=-dac_override,-dac_read_search,-fowner"; fi
+run 1000 no ./play
+as_user=
+chmod -R u+w "$checkout/build"
+[ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
+[ "$(out_lines)" -eq 1 ] || fail "expected one line, got $(out_lines)"
+said "$checkout/build holds files you cannot write" || fail "does not name build/"
+said "sudo chown -R player $checkout/build" || fail "does not give the command that gives it back"
+! called cmake || fail "ran cmake on it"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"

@@ -4,8 +4,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/core/instance_lock.h"
@@ -112,18 +114,79 @@ TEST(Pacer, DeadlinesAdvanceByWholeTicksAndRestartAfterAStall) {
   EXPECT_EQ(pacer.NextDeadline(late), late + tick);
 }
 
-TEST(InstanceLock, SecondCopyIsRefused) {
-  const std::string caption = "QuorvaneTest" + std::to_string(::getpid());
-  ASSERT_TRUE(kitcore::AcquireInstanceLock(caption));
-  // A second copy opens the same lock file on its own and must fail to take it.
-  const std::string path = kitcore::InstanceLockPath(caption);
-  int fd = open(path.c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
-  kitcore::ReleaseInstanceLock();
-  EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "free again once the first copy ends";
+// XDG_RUNTIME_DIR for one test, put back as it was afterwards.
+class RuntimeDirSetting {
+ public:
+  explicit RuntimeDirSetting(const std::filesystem::path& dir) {
+    if (const char* value = std::getenv("XDG_RUNTIME_DIR")) previous_ = value;
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  }
+  ~RuntimeDirSetting() {
+    if (previous_)
+      setenv("XDG_RUNTIME_DIR", previous_->c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// True when another open file description can take the lock on `path` now.
+bool LockIsFree(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR);
+  if (fd < 0) return true;
+  const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
   close(fd);
-  std::filesystem::remove(path);
+  return free;
+}
+
+// Either lock held by another copy refuses the start, and the refused start keeps neither.
+TEST(InstanceLock, EitherLockRefusesASecondCopy) {
+  TempWorkingDir dir;  // the game folder
+  const std::filesystem::path run = dir.path() / "run";
+  std::filesystem::create_directory(run);
+  std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+  RuntimeDirSetting runtime(run);
+  const std::string caption = "Quorvane";
+  const std::string folderLock = kitcore::FolderLockPath(caption), userLock = kitcore::UserLockPath(caption);
+  EXPECT_EQ(userLock, (run / "Quorvane.lock").string());
+
+  ASSERT_TRUE(kitcore::AcquireInstanceLock(caption));
+  EXPECT_FALSE(LockIsFree(folderLock));
+  EXPECT_FALSE(LockIsFree(userLock));
+  kitcore::ReleaseInstanceLock();
+  EXPECT_TRUE(LockIsFree(folderLock)) << "free again once the first copy ends";
+  EXPECT_TRUE(LockIsFree(userLock));
+
+  for (const std::string& held : {folderLock, userLock}) {
+    const int fd = open(held.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0) << held;
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(kitcore::AcquireInstanceLock(caption)) << held;
+    for (const std::string& other : {folderLock, userLock}) {
+      if (other == held) continue;
+      EXPECT_TRUE(LockIsFree(other)) << "the refused start still holds " << other;
+    }
+    close(fd);
+  }
+}
+
+// No per-user lock where other users could take it first; and a game folder that is the runtime
+// directory itself holds one lock file, which must not refuse its own process.
+TEST(InstanceLock, RuntimeDirectoryThatIsSharedOrTheGameFolder) {
+  TempWorkingDir dir;
+  {
+    RuntimeDirSetting runtime(dir.path());
+    ASSERT_EQ(kitcore::UserLockPath("Quorvane"), (dir.path() / "Quorvane.lock").string());
+    EXPECT_TRUE(kitcore::AcquireInstanceLock("Quorvane"));
+    EXPECT_FALSE(LockIsFree("Quorvane.lock"));
+    kitcore::ReleaseInstanceLock();
+  }
+  std::filesystem::create_directory("shared");
+  std::filesystem::permissions("shared", std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  RuntimeDirSetting runtime(dir.path() / "shared");
+  EXPECT_EQ(kitcore::UserLockPath("Quorvane"), "");
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] 
 
 fs::path dirA, dirB;
 
+// One word for the shell, whatever the path holds: spaces, quotes.
+std::string ShellWord(const std::string& text) {
+    std::string word = "'";
+    for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 void TwoRunsWriteIdenticalBytes() {
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(dirA))
@@ -184,13 +191,17 @@ void MapFilesParseToTheSceneSizes() {
 
 // The real program, run twice as the build runs it; each part below checks
 // one promise about what it wrote. One test, so the folder is made once.
+// The generator and its output live in folders whose names have spaces, as a checkout's may.
 TEST(Generated, DataSet) {
-    fs::path base = fs::temp_directory_path() / ("quorvane_datagen_test_" + std::to_string(::getpid()));
+    fs::path base = fs::temp_directory_path() / ("quorvane datagen test " + std::to_string(::getpid()));
     fs::remove_all(base);
-    dirA = base / "a";
-    dirB = base / "b";
+    dirA = base / "run a";
+    dirB = base / "run b";
+    const fs::path generator = base / "the generator's folder" / "quorvane_datagen";
+    fs::create_directories(generator.parent_path());
+    fs::create_symlink(QUORVANE_DATAGEN_EXE, generator);
     for (const fs::path& d : {dirA, dirB}) {
-        std::string cmd = std::string(QUORVANE_DATAGEN_EXE) + " '" + d.string() + "'";
+        std::string cmd = ShellWord(generator.string()) + " " + ShellWord(d.string());
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     { SCOPED_TRACE("identical bytes"); TwoRunsWriteIdenticalBytes(); }
