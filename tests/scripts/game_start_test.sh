@@ -136,7 +136,7 @@ case $case_name in
     wait "$first_pid" || rc=$?
     first_pid=
     [ "$rc" -eq 1 ] || fail "the game ended with exit code $rc when its display went away, not Xlib's 1"
-    grep -q "^kit: the display went away (DISPLAY=:$(cat "$work/display"))" "$work/game/Log.txt" ||
+    grep -q "^kit: the display went away (DISPLAY=:$(cat "$work/display"))" "$folder/Log.txt" ||
       fail "Log.txt does not say the display went away"
     ;;
   second_copy)
@@ -198,16 +198,16 @@ case $case_name in
     run no_sound SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/alsa.conf"
     [ "$rc" -eq 0 ] || fail "exit code $rc"
     [ "$(lines "$work/no_sound.err")" -eq 0 ] || fail "a start without a sound device printed to standard error"
-    grep -q '^sound: .*silent' "$work/game/Log.txt" || fail "Log.txt does not say the game runs silent"
+    grep -q '^sound: .*silent' "$folder/Log.txt" || fail "Log.txt does not say the game runs silent"
     ;;
   hangup)
     # A closed terminal ends the game as a closed window does: exit 0 and the log ended whole.
     start_first_copy --default-signal=HUP
     stop_first_copy HUP
-    tail -n 1 "$work/game/Log.txt" | grep -q '^kit: ended' || fail "Log.txt does not end with the kit's end"
-    grep -q '^sound: ' "$work/game/Log.txt" || fail "the sound system never started"
+    tail -n 1 "$folder/Log.txt" | grep -q '^kit: ended' || fail "Log.txt does not end with the kit's end"
+    grep -q '^sound: ' "$folder/Log.txt" || fail "the sound system never started"
     # Started through nohup, the game outlives its terminal.
-    rm "$work/game/Log.txt"
+    rm "$folder/Log.txt"
     start_first_copy --ignore-signal=HUP
     kill -HUP "$first_pid"
     sleep 1
