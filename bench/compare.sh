@@ -5,22 +5,25 @@
 # benchmark, the median over the rounds and the lowest and highest round of each side, and this
 # build's time over the baseline's; for the rotated list, each side's time over SDL's.
 #
-#   bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS]
+#   bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS] [-p]
 #
+# -p takes the processor time the benchmark's thread used instead of the time on the clock: on a
+# machine that others share, the core is not ours alone, and the clock counts their turns too.
 # e.g. bench/compare.sh /work/q-base/build/quorvane_bench build/quorvane_bench -r 6 -c 3
 # Timings want a quiet machine; the defaults are 6 rounds of 5 repetitions on core 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-base=${1:?usage: bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS]}
+base=${1:?usage: bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS] [-p]}
 shift
 ours=build/quorvane_bench
 if [ $# -gt 0 ] && [ "${1:0:1}" != "-" ]; then ours=$1; shift; fi
-rounds=6 core=2 reps=5
-while getopts "r:c:n:" opt; do
+rounds=6 core=2 reps=5 clock=real_time
+while getopts "r:c:n:p" opt; do
   case $opt in
     r) rounds=$OPTARG ;;
     c) core=$OPTARG ;;
     n) reps=$OPTARG ;;
+    p) clock=cpu_time ;;
     *) exit 2 ;;
   esac
 done
@@ -38,9 +41,9 @@ for ((k = 1; k <= rounds; ++k)); do
   if ((k % 2)); then run base "$k"; run ours "$k"; else run ours "$k"; run base "$k"; fi
   echo "round $k of $rounds done" >&2
 done
-python3 - "$out" "$rounds" <<'EOF'
+python3 - "$out" "$rounds" "$clock" <<'EOF'
 import json, statistics, sys
-folder, rounds = sys.argv[1], int(sys.argv[2])
+folder, rounds, clock = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 times = {}  # (side, name) -> per-round medians in us
 for side in ("base", "ours"):
     for k in range(1, rounds + 1):
@@ -49,10 +52,11 @@ for side in ("base", "ours"):
             if b.get("aggregate_name", "median") != "median":
                 continue
             scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
-            times.setdefault((side, b["run_name"]), []).append(b["real_time"] * scale)
+            times.setdefault((side, b["run_name"]), []).append(b[clock] * scale)
 names = sorted({n for _, n in times}, key=lambda n: (not n.startswith("BM_PlayFrame"), n))
 med = lambda side, n: statistics.median(times[(side, n)])
 span = lambda side, n: f"{min(times[(side, n)]):.0f}-{max(times[(side, n)]):.0f}"
+print(f"{clock.replace('_', ' ')}, medians of {rounds} rounds")
 print(f"{'benchmark':<22}{'baseline us':>12}{'(rounds)':>12}{'this us':>10}{'(rounds)':>12}{'this/base':>11}")
 for n in names:
     if (("base", n) not in times) or (("ours", n) not in times):

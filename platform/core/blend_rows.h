@@ -12,6 +12,7 @@
 #include <immintrin.h>
 
 #include "platform/core/draw_state.h"
+#include "platform/core/image_store.h"
 #include "platform/draw.h"
 
 namespace kitcore {
@@ -20,13 +21,32 @@ namespace kitcore {
 // rows of the picture one under another, the source's rows pitch texels apart.
 using RowFn = void (*)(std::uint32_t* d, const std::uint32_t* s, int n, int step, int rows, std::ptrdiff_t pitch);
 
-// Every row function of a build, by blend mode (0, 1, 2 and 10 in that order), then by
-// brightness, then by whether the source's alpha counts.
-using RowTable = RowFn[4][2][2];
+// The rows of a transparent draw that blend only their runs of texels with any alpha (see
+// ImageView::runs): rows one under another from the picture's row at to and the image's row at
+// src, its columns seenFrom <= u < seenTo in sight, drawn from picture column x, mirrored or not.
+struct RunsDraw {
+  std::uint32_t* to;
+  const std::uint32_t* src;
+  std::ptrdiff_t pitch;
+  const ColumnRun* runs;
+  const int* rowRuns;  // the rows' first runs, and one past the last row's
+  int rows;
+  int x, width, seenFrom, seenTo;
+  bool mirrored;
+};
+using RunsFn = void (*)(const RunsDraw& draw);
 
-// The row functions built with AVX2 (blend_rows_avx2.cpp); only to be called where the processor
+// Every row function of a build, by blend mode (0, 1, 2 and 10 in that order), then by
+// brightness, then by whether the source's alpha counts; and the runs functions by mode and
+// brightness.
+struct BlendTable {
+  RowFn rows[4][2][2];
+  RunsFn runs[4][2];
+};
+
+// The functions built with AVX2 (blend_rows_avx2.cpp); only to be called where the processor
 // has it.
-const RowTable& Avx2Rows();
+const BlendTable& Avx2Blends();
 
 namespace {
 
@@ -219,14 +239,35 @@ void BlendRows(std::uint32_t* d, const std::uint32_t* s, int n, int step, int ro
   for (int r = 0; r < rows; ++r, d += kPictureWidth, s += pitch) BlendRow<O, Mode, Bright, UseAlpha>(d, s, n, step);
 }
 
-// Every row function of one build (see RowTable).
+// A runs function.
+template <class O, int Mode, bool Bright>
+void BlendRuns(const RunsDraw& draw) {
+  for (int r = 0; r < draw.rows; ++r) {
+    std::uint32_t* line = draw.to + static_cast<std::ptrdiff_t>(r) * kPictureWidth;
+    const std::uint32_t* texels = draw.src + r * draw.pitch;
+    for (const ColumnRun* run = draw.runs + draw.rowRuns[r]; run != draw.runs + draw.rowRuns[r + 1]; ++run) {
+      const int begin = std::max(run->begin, draw.seenFrom), end = std::min(run->end, draw.seenTo);
+      if (begin >= end) continue;
+      if (draw.mirrored)
+        BlendRow<O, Mode, Bright, true>(line + (draw.x + draw.width - end), texels + end - 1, end - begin, -1);
+      else
+        BlendRow<O, Mode, Bright, true>(line + (draw.x + begin), texels + begin, end - begin, 1);
+    }
+  }
+}
+
+// Every function of one build (see BlendTable).
 template <class O>
-constexpr RowTable kRows = {
-    {{BlendRows<O, 0, false, false>, BlendRows<O, 0, false, true>}, {BlendRows<O, 0, true, false>, BlendRows<O, 0, true, true>}},
-    {{BlendRows<O, 1, false, false>, BlendRows<O, 1, false, true>}, {BlendRows<O, 1, true, false>, BlendRows<O, 1, true, true>}},
-    {{BlendRows<O, 2, false, false>, BlendRows<O, 2, false, true>}, {BlendRows<O, 2, true, false>, BlendRows<O, 2, true, true>}},
-    {{BlendRows<O, 10, false, false>, BlendRows<O, 10, false, true>},
-     {BlendRows<O, 10, true, false>, BlendRows<O, 10, true, true>}}};
+constexpr BlendTable kBlends = {
+    {{{BlendRows<O, 0, false, false>, BlendRows<O, 0, false, true>}, {BlendRows<O, 0, true, false>, BlendRows<O, 0, true, true>}},
+     {{BlendRows<O, 1, false, false>, BlendRows<O, 1, false, true>}, {BlendRows<O, 1, true, false>, BlendRows<O, 1, true, true>}},
+     {{BlendRows<O, 2, false, false>, BlendRows<O, 2, false, true>}, {BlendRows<O, 2, true, false>, BlendRows<O, 2, true, true>}},
+     {{BlendRows<O, 10, false, false>, BlendRows<O, 10, false, true>},
+      {BlendRows<O, 10, true, false>, BlendRows<O, 10, true, true>}}},
+    {{BlendRuns<O, 0, false>, BlendRuns<O, 0, true>},
+     {BlendRuns<O, 1, false>, BlendRuns<O, 1, true>},
+     {BlendRuns<O, 2, false>, BlendRuns<O, 2, true>},
+     {BlendRuns<O, 10, false>, BlendRuns<O, 10, true>}}};
 
 }  // namespace
 }  // namespace kitcore

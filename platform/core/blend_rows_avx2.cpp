@@ -1,6 +1,6 @@
 // The row blends of blend_rows.h eight pixels at a time, built with AVX2. Only what comes after
 // the switch below is built for AVX2: every header with anything of linkage comes before it, and
-// all that comes after has internal linkage but Avx2Rows, which raster.cpp calls only where the
+// all that comes after has internal linkage but Avx2Blends, which raster.cpp calls only where the
 // processor has AVX2.
 #include <algorithm>
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <immintrin.h>
 
 #include "platform/core/draw_state.h"
+#include "platform/core/image_store.h"
 #include "platform/draw.h"
 
 #if defined(__clang__)
@@ -59,7 +60,7 @@ struct Avx2 {
 
 }  // namespace
 
-const RowTable& Avx2Rows() { return kRows<Avx2>; }
+const BlendTable& Avx2Blends() { return kBlends<Avx2>; }
 
 }  // namespace kitcore
 

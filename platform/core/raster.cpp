@@ -24,15 +24,22 @@ namespace {
 // Whether the processor has AVX2; tests may turn it off (see raster.h).
 bool useAvx2 = __builtin_cpu_supports("avx2");
 
-// The rows of the processor's widest blend; tests may choose the SSE2 ones (see raster.h).
-const RowTable* rowTable = useAvx2 ? &Avx2Rows() : &kRows<Sse2>;
+// The functions of the processor's widest blend; tests may choose the SSE2 ones (see raster.h).
+const BlendTable* blends = useAvx2 ? &Avx2Blends() : &kBlends<Sse2>;
 
-RowFn PickRow(bool useAlpha) {
-  bool bright = drawState.bright[0] != 255 || drawState.bright[1] != 255 || drawState.bright[2] != 255;
-  // Full strength alpha blending is mode 0's rule.
-  int mode = drawState.mode == 1 ? (drawState.param == 255 ? 0 : 1) : drawState.mode == 2 ? 2 : drawState.mode == 10 ? 3 : 0;
-  return (*rowTable)[mode][bright][useAlpha];
+// The blend mode's place in BlendTable. Full strength alpha blending is mode 0's rule.
+int ModeIndex() {
+  switch (drawState.mode) {
+    case 1: return drawState.param == 255 ? 0 : 1;
+    case 2: return 2;
+    case 10: return 3;
+    default: return 0;
+  }
 }
+
+bool Tinted() { return drawState.bright[0] != 255 || drawState.bright[1] != 255 || drawState.bright[2] != 255; }
+
+RowFn PickRow(bool useAlpha) { return blends->rows[ModeIndex()][Tinted()][useAlpha]; }
 
 // Modes other than 0 draw nothing at parameter 0.
 bool DrawsNothing() { return drawState.mode != 0 && drawState.param == 0; }
@@ -277,7 +284,6 @@ int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
   int firstColumn = static_cast<int>(cols.begin - x);
   // The image's columns in sight: mirrored, picture column p shows column width - 1 - (p - x).
   int seenFrom = mirrored ? view->width - firstColumn - n : firstColumn, seenTo = seenFrom + n;
-  const ColumnRun* runs = view->runs.data();
   // From the first row in sight on; locals, as the stores through row could otherwise alias them.
   const int firstRow = static_cast<int>(rows.begin - y), count = static_cast<int>(rows.end - rows.begin);
   const RowAlpha* kinds = view->rows.data() + firstRow;
@@ -288,28 +294,26 @@ int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
   // Where a whole row in sight starts, in the picture and in the image.
   const long long wholeTo = cols.begin;
   const int wholeFrom = mirrored ? view->width - 1 - firstColumn : firstColumn, step = mirrored ? -1 : 1;
+  RunsDraw draw{nullptr, nullptr, pitch, view->runs.data(), nullptr, 0, x, view->width, seenFrom, seenTo, mirrored};
+  const RunsFn mixedRuns = blends->runs[ModeIndex()][Tinted()];
   for (int r = 0; r < count;) {
-    if (!transparent || kinds[r] == RowAlpha::Opaque) {
-      // Blended whole, with every following row blended whole by the same rule, in one call.
-      RowFn whole = kinds[r] == RowAlpha::Opaque ? opaqueRow : mixedRow;
-      int end = r + 1;
-      while (end < count && (kinds[end] == RowAlpha::Opaque ? opaqueRow : mixedRow) == whole) ++end;
-      whole(to + r * kPictureWidth + wholeTo, src + r * pitch + wholeFrom, n, step, end - r, pitch);
-      r = end;
-      continue;
+    // Rows one after another that blend the same way go in one call: whole rows, each by the
+    // rule of its kind, or, in a transparent draw, rows with clear texels by their runs only.
+    const bool whole = !transparent || kinds[r] == RowAlpha::Opaque;
+    int end = r + 1;
+    if (whole) {
+      RowFn rule = kinds[r] == RowAlpha::Opaque ? opaqueRow : mixedRow;
+      while (end < count && (kinds[end] == RowAlpha::Opaque ? opaqueRow : mixedRow) == rule) ++end;
+      rule(to + r * kPictureWidth + wholeTo, src + r * pitch + wholeFrom, n, step, end - r, pitch);
+    } else {
+      while (end < count && kinds[end] != RowAlpha::Opaque) ++end;
+      draw.to = to + r * kPictureWidth;
+      draw.src = src + r * pitch;
+      draw.rowRuns = rowRuns + r;
+      draw.rows = end - r;
+      mixedRuns(draw);
     }
-    // Clear texels leave their pixels as they were: only the runs with any alpha are blended.
-    std::uint32_t* line = to + r * kPictureWidth + x;
-    const std::uint32_t* texels = src + r * pitch;
-    for (const ColumnRun* run = runs + rowRuns[r]; run != runs + rowRuns[r + 1]; ++run) {
-      int begin = std::max(run->begin, seenFrom), end = std::min(run->end, seenTo);
-      if (begin >= end) continue;
-      if (mirrored)
-        mixedRow(line + view->width - end, texels + end - 1, end - begin, -1, 1, 0);
-      else
-        mixedRow(line + begin, texels + begin, end - begin, 1, 1, 0);
-    }
-    ++r;
+    r = end;
   }
   return 0;
 }
@@ -326,7 +330,7 @@ void FillSpan(long long x, long long y, long long width, std::uint32_t colour) {
 
 void UseAvx2WhereItExists(bool use) {
   useAvx2 = use && __builtin_cpu_supports("avx2");
-  rowTable = useAvx2 ? &Avx2Rows() : &kRows<Sse2>;
+  blends = useAvx2 ? &Avx2Blends() : &kBlends<Sse2>;
 }
 
 void ResetDrawState() {

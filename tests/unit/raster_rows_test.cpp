@@ -2,6 +2,8 @@
 // time, for every mode, with and without brightness, mirrored or not, over a varied destination.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -177,7 +179,7 @@ namespace {
 // to three groups of eight, every edge of the picture, rows of every kind (clear texels, full
 // texels, partial ones and groups of each, one run, opaque rows one under another), every mode,
 // with and without brightness, transparency and mirroring: every pixel around the draw as the
-// rules say, and the same for boxes of one colour.
+// rules say, and the same for boxes of one colour. The image is a cell of a sheet.
 TEST(RasterRows, EightAtATimeAndFourAtATimeGiveThePlainRule) {
   std::mt19937 random(4242);
   std::vector<std::uint32_t> backdrop(kPictureWidth * kPictureHeight);
@@ -204,8 +206,16 @@ TEST(RasterRows, EightAtATimeAndFourAtATimeGiveThePlainRule) {
           if (v == 6) alpha = u / 8 % 3 == 0 ? 255 : u / 8 % 3 == 1 ? 0 : alpha;
           texels[v * width + u] = alpha << 24 | (random() & 0xFFFFFFu);
         }
+      // A cell of a wider sheet, so that rows of the image are further apart than its width.
+      auto sheet = std::make_shared<kitcore::PixelStore>();
+      sheet->width = width + 5;
+      sheet->height = height + 3;
+      sheet->pixels.resize(static_cast<std::size_t>(sheet->width) * sheet->height);
+      for (auto& t : sheet->pixels) t = random();
+      for (int v = 0; v < height; ++v)
+        std::copy_n(texels.begin() + v * width, width, sheet->pixels.begin() + (v + 2) * sheet->width + 3);
       kitcore::ReleaseAllImages();
-      const int image = kitcore::AddImageFromPixels(texels.data(), width, height);
+      const int image = kitcore::AddImage(sheet, 3, 2, width, height);
       // Inside, and across the left, right, top and bottom edges.
       const std::pair<int, int> places[] = {{37, 50}, {-width / 2 - 1, 90}, {kPictureWidth - width / 2, 120},
                                             {150, -3}, {200, kPictureHeight - 4}};
