@@ -166,7 +166,7 @@ int BlendGroups(std::uint32_t* d, const std::uint32_t* s, int n) {
   const V full = O::Set32(255);
   const V param = O::Set32(drawState.param);
   const V bright = O::Channels(drawState.bright[0], drawState.bright[1], drawState.bright[2], 255);
-  const V constant = O::Set32(*s);
+  const V constant = O::Set32(Step == 0 ? *s : 0u);  // s may be past the end where n is 0
   int i = 0;
   for (; i + k <= n; i += k) {
     V src = Step == 0 ? constant : Step == 1 ? O::Load(s + i) : O::LoadBackwards(s - i);
@@ -225,7 +225,8 @@ void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, int step) {
   }
   int done = BlendGroups<O, Mode, Bright, UseAlpha>(d, s, n, step);
   if constexpr (O::kPixels > Sse2::kPixels)
-    done += BlendGroups<Sse2, Mode, Bright, UseAlpha>(d + done, s + static_cast<long>(done) * step, n - done, step);
+    if (n - done >= Sse2::kPixels)
+      done += BlendGroups<Sse2, Mode, Bright, UseAlpha>(d + done, s + static_cast<long>(done) * step, n - done, step);
   s += static_cast<long>(done) * step;
   for (int i = done; i < n; ++i, s += step) {
     std::uint32_t p = *s;
