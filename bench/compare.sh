@@ -5,25 +5,25 @@
 # benchmark, the median over the rounds and the lowest and highest round of each side, and this
 # build's time over the baseline's; for the rotated list, each side's time over SDL's.
 #
-#   bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS] [-p]
+#   bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS]
 #
-# -p takes the processor time the benchmark's thread used instead of the time on the clock: on a
-# machine that others share, the core is not ours alone, and the clock counts their turns too.
+# Two tables: the time on the clock, then the processor time the benchmark's thread used, which
+# says more on a machine that others share (the core is not ours alone, and the clock counts
+# their turns too).
 # e.g. bench/compare.sh /work/q-base/build/quorvane_bench build/quorvane_bench -r 6 -c 3
 # Timings want a quiet machine; the defaults are 6 rounds of 5 repetitions on core 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-base=${1:?usage: bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS] [-p]}
+base=${1:?usage: bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS]}
 shift
 ours=build/quorvane_bench
 if [ $# -gt 0 ] && [ "${1:0:1}" != "-" ]; then ours=$1; shift; fi
-rounds=6 core=2 reps=5 clock=real_time
-while getopts "r:c:n:p" opt; do
+rounds=6 core=2 reps=5
+while getopts "r:c:n:" opt; do
   case $opt in
     r) rounds=$OPTARG ;;
     c) core=$OPTARG ;;
     n) reps=$OPTARG ;;
-    p) clock=cpu_time ;;
     *) exit 2 ;;
   esac
 done
@@ -41,6 +41,7 @@ for ((k = 1; k <= rounds; ++k)); do
   if ((k % 2)); then run base "$k"; run ours "$k"; else run ours "$k"; run base "$k"; fi
   echo "round $k of $rounds done" >&2
 done
+for clock in real_time cpu_time; do
 python3 - "$out" "$rounds" "$clock" <<'EOF'
 import json, statistics, sys
 folder, rounds, clock = sys.argv[1], int(sys.argv[2]), sys.argv[3]
@@ -68,3 +69,4 @@ for side, label in (("base", "baseline"), ("ours", "this")):
     print(f"rotated list over SDL's, {label}: median {statistics.median(ratios):.3f}, rounds "
           f"{min(ratios):.3f}-{max(ratios):.3f}")
 EOF
+done
