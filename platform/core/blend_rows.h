@@ -1,9 +1,10 @@
 // Blending rows of pixels into the picture, written once for two widths of vector: four pixels at a
 // time with SSE2 (part of every x86-64) and eight at a time with AVX2. raster.cpp builds it for
 // SSE2; blend_rows_avx2.cpp builds it again with AVX2 switched on, and raster.cpp takes that one
-// where the processor has AVX2. Everything here has internal linkage, so the two builds never
-// stand in for each other; whatever both share with linkage comes in before AVX2 is switched on
-// (draw_state.h). Both give exactly the same pixels as Put, one pixel at a time.
+// where the processor has AVX2. Every function here has internal linkage (but Avx2Blends, which
+// only the AVX2 build defines) and the types have none of their own, so the two builds never stand
+// in for each other; the headers below come in before AVX2 is switched on. Both give exactly the
+// same pixels as Put, one pixel at a time.
 #pragma once
 #include <algorithm>
 #include <cstddef>
