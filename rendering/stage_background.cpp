@@ -122,12 +122,17 @@ void DrawStageBackground() {
   SetDrawBrightness(255, 255, 255);
 
   if (look) {
+    // The window reaches well past the picture; tiles wholly outside it are not drawn at all.
+    auto inSight = [](std::int64_t at, int limit) { return at > -kTileSize && at < limit; };
     for (int r = window.firstRow; r < window.endRow; ++r) {
+      const std::int64_t y = std::int64_t{r} * kTileSize - cameraY;
+      if (!inSight(y, kPictureHeight)) continue;
       for (int c = window.firstColumn; c < window.endColumn; ++c) {
+        const std::int64_t x = std::int64_t{c} * kTileSize - cameraX;
+        if (!inSight(x, kPictureWidth)) continue;
         const int cell = TileCell(*look->sheet, TileCodes[r][c]);
         if (cell == -1) continue;
-        DrawImage(SaturateToInt(std::int64_t{c} * 16 - cameraX), SaturateToInt(std::int64_t{r} * 16 - cameraY),
-                  cell, 1);
+        DrawImage(SaturateToInt(x), SaturateToInt(y), cell, 1);
       }
     }
   }

@@ -7,6 +7,8 @@
 #include <immintrin.h>
 
 #include "platform/core/backend.h"
+#include "platform/core/blend_rows.h"
+#include "platform/core/draw_state.h"
 #include "platform/core/image_store.h"
 #include "platform/core/images.h"
 #include "platform/core/picture.h"
@@ -14,175 +16,33 @@
 #include "platform/draw.h"
 
 namespace kitcore {
+
+DrawState drawState;
+
 namespace {
 
-struct DrawState {
-  int mode = 0;
-  unsigned param = 0;
-  unsigned bright[3] = {255, 255, 255};
-};
-DrawState state;
+// Whether the processor has AVX2; tests may turn it off (see raster.h).
+bool useAvx2 = __builtin_cpu_supports("avx2");
 
-// round(x / 255) for x in 0..65535, without a division.
-inline unsigned Div255(unsigned x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
+// The functions of the processor's widest blend; tests may choose the SSE2 ones (see raster.h).
+const BlendTable* blends = useAvx2 ? &Avx2Blends() : &kBlends<Sse2>;
 
-inline std::uint32_t Brighten(std::uint32_t s) {
-  unsigned r = Div255(((s >> 16) & 0xFF) * state.bright[0]);
-  unsigned g = Div255(((s >> 8) & 0xFF) * state.bright[1]);
-  unsigned b = Div255((s & 0xFF) * state.bright[2]);
-  return r << 16 | g << 8 | b;
-}
-
-// One pixel. Red and blue share one 32-bit multiply (two 16-bit lanes that cannot carry into
-// each other: 255 * 255 + 128 + 255 < 65536).
-template <int Mode, bool Bright>
-inline void Put(std::uint32_t* d, std::uint32_t s, unsigned alpha) {
-  unsigned a = Mode == 0 ? alpha : Div255(state.param * alpha);
-  if (a == 0) return;
-  if (Mode == 10) s ^= 0x00FFFFFFu;
-  if (Bright) s = Brighten(s);
-  std::uint32_t dv = *d;
-  if (Mode == 2) {
-    std::uint32_t rb = (s & 0xFF00FFu) * a + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    std::uint32_t g = ((s >> 8) & 0xFFu) * a + 0x80u;
-    g = (g + (g >> 8)) >> 8;
-    std::uint32_t sumRb = (dv & 0xFF00FFu) + rb;
-    sumRb = (sumRb | ((sumRb >> 8) & 0x010001u) * 0xFFu) & 0xFF00FFu;
-    std::uint32_t sumG = std::min<std::uint32_t>(((dv >> 8) & 0xFFu) + g, 0xFFu);
-    *d = 0xFF000000u | sumRb | sumG << 8;
-  } else if (a == 255) {
-    *d = 0xFF000000u | s;
-  } else {
-    unsigned na = 255 - a;
-    std::uint32_t rb = (s & 0xFF00FFu) * a + (dv & 0xFF00FFu) * na + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    std::uint32_t g = ((s >> 8) & 0xFFu) * a + ((dv >> 8) & 0xFFu) * na + 0x80u;
-    g = (g + (g >> 8)) >> 8;
-    *d = 0xFF000000u | rb | g << 8;
+// The blend mode's place in BlendTable. Full strength alpha blending is mode 0's rule.
+int ModeIndex() {
+  switch (drawState.mode) {
+    case 1: return drawState.param == 255 ? 0 : 1;
+    case 2: return 2;
+    case 10: return 3;
+    default: return 0;
   }
 }
 
-// A run of n destination pixels from a source walked by step (1, -1, or 0 for one colour).
-// Without UseAlpha every source pixel is opaque.
-using RowFn = void (*)(std::uint32_t* d, const std::uint32_t* s, int n, int step);
+bool Tinted() { return drawState.bright[0] != 255 || drawState.bright[1] != 255 || drawState.bright[2] != 255; }
 
-// round(x / 255) in each 16-bit lane, x <= 65407: (x + 128) * 257 >> 16, the same as Div255.
-inline __m128i Div255x8(__m128i x) {
-  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
-}
-
-// Four pixels at a time with SSE2 (part of every x86-64), to exactly the same results as Put.
-// Returns how many pixels it did; the caller finishes the rest one by one.
-template <int Mode, bool Bright, bool UseAlpha, int Step>
-int BlendRowSse(std::uint32_t* d, const std::uint32_t* s, int n) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i param = _mm_set1_epi32(static_cast<int>(state.param));
-  const __m128i bright = _mm_setr_epi16(
-      static_cast<short>(state.bright[2]), static_cast<short>(state.bright[1]),
-      static_cast<short>(state.bright[0]), 255, static_cast<short>(state.bright[2]),
-      static_cast<short>(state.bright[1]), static_cast<short>(state.bright[0]), 255);
-  const __m128i constant = _mm_set1_epi32(static_cast<int>(*s));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i src = Step == 0   ? constant
-                  : Step == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
-                              : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)),
-                                                  _MM_SHUFFLE(0, 1, 2, 3));
-    __m128i a = UseAlpha ? _mm_srli_epi32(src, 24) : _mm_set1_epi32(255);
-    if (Mode != 0) a = Div255x8(_mm_mullo_epi16(a, param));  // each product sits in a low half
-    __m128i* out = reinterpret_cast<__m128i*>(d + i);
-    // Whole groups of opaque or clear pixels, the usual case inside sprites and tiles.
-    if (Mode == 0 && !Bright && _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
-      _mm_storeu_si128(out, _mm_or_si128(src, opaque));
-      continue;
-    }
-    __m128i none = _mm_cmpeq_epi32(a, zero);
-    if (_mm_movemask_epi8(none) == 0xFFFF) continue;
-    if (Mode == 10) src = _mm_xor_si128(src, _mm_set1_epi32(0x00FFFFFF));
-    __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
-    if (Bright) {
-      sLo = Div255x8(_mm_mullo_epi16(sLo, bright));
-      sHi = Div255x8(_mm_mullo_epi16(sHi, bright));
-    }
-    __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-    __m128i aLo = _mm_unpacklo_epi32(a2, a2), aHi = _mm_unpackhi_epi32(a2, a2);
-    __m128i dst = _mm_loadu_si128(out);
-    __m128i result;
-    if (Mode == 2) {
-      __m128i add = _mm_packus_epi16(Div255x8(_mm_mullo_epi16(sLo, aLo)), Div255x8(_mm_mullo_epi16(sHi, aHi)));
-      result = _mm_adds_epu8(dst, add);
-    } else {
-      // s * a + d * (255 - a). Of one colour, s * a is the same in every group and is worked out
-      // once; otherwise it is (s - d) * a + d * 256 - d, one multiply instead of two (the 16-bit
-      // lanes wrap in between, but the sum itself is at most 255 * 255, so it comes out exact).
-      __m128i dLo = _mm_unpacklo_epi8(dst, zero), dHi = _mm_unpackhi_epi8(dst, zero);
-      auto mix = [](__m128i sv, __m128i dv, __m128i av) {
-        if (Step == 0)
-          return _mm_add_epi16(_mm_mullo_epi16(sv, av), _mm_mullo_epi16(dv, _mm_sub_epi16(_mm_set1_epi16(255), av)));
-        return _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(sv, dv), av), _mm_sub_epi16(_mm_slli_epi16(dv, 8), dv));
-      };
-      result = _mm_packus_epi16(Div255x8(mix(sLo, dLo, aLo)), Div255x8(mix(sHi, dHi, aHi)));
-    }
-    result = _mm_or_si128(result, opaque);
-    // Pixels at coverage 0 stay exactly as they were.
-    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(none, dst), _mm_andnot_si128(none, result)));
-  }
-  return i;
-}
-
-template <int Mode, bool Bright, bool UseAlpha>
-void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, int step) {
-  if (Mode == 0 && !Bright && !UseAlpha) {
-    if (step == 1) {
-      const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-      int i = 0;
-      for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), opaque));
-      for (; i < n; ++i) d[i] = s[i] | 0xFF000000u;
-    } else {
-      for (int i = 0; i < n; ++i, s += step) d[i] = *s | 0xFF000000u;
-    }
-    return;
-  }
-  int done = step == 1    ? BlendRowSse<Mode, Bright, UseAlpha, 1>(d, s, n)
-             : step == -1 ? BlendRowSse<Mode, Bright, UseAlpha, -1>(d, s, n)
-                          : BlendRowSse<Mode, Bright, UseAlpha, 0>(d, s, n);
-  s += static_cast<long>(done) * step;
-  for (int i = done; i < n; ++i, s += step) {
-    std::uint32_t p = *s;
-    Put<Mode, Bright>(d + i, p & 0x00FFFFFFu, UseAlpha ? p >> 24 : 255u);
-  }
-}
-
-template <int Mode>
-RowFn PickRow(bool bright, bool useAlpha) {
-  if (bright) return useAlpha ? BlendRow<Mode, true, true> : BlendRow<Mode, true, false>;
-  return useAlpha ? BlendRow<Mode, false, true> : BlendRow<Mode, false, false>;
-}
-
-RowFn PickRow(bool useAlpha) {
-  bool bright = state.bright[0] != 255 || state.bright[1] != 255 || state.bright[2] != 255;
-  switch (state.mode) {
-    case 1:
-      // Full strength alpha blending is mode 0's rule.
-      return state.param == 255 ? PickRow<0>(bright, useAlpha) : PickRow<1>(bright, useAlpha);
-    case 2: return PickRow<2>(bright, useAlpha);
-    case 10: return PickRow<10>(bright, useAlpha);
-    default: return PickRow<0>(bright, useAlpha);
-  }
-}
+RowFn PickRow(bool useAlpha) { return blends->rows[ModeIndex()][Tinted()][useAlpha]; }
 
 // Modes other than 0 draw nothing at parameter 0.
-bool DrawsNothing() { return state.mode != 0 && state.param == 0; }
-
-// Whether the processor can sample four texels at once; tests may turn it off (see raster.h).
-bool useAvx2 = __builtin_cpu_supports("avx2");
+bool DrawsNothing() { return drawState.mode != 0 && drawState.param == 0; }
 
 std::uint32_t* PictureAt(long long x, long long y) {
   return Picture() + y * kPictureWidth + x;
@@ -424,28 +284,36 @@ int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
   int firstColumn = static_cast<int>(cols.begin - x);
   // The image's columns in sight: mirrored, picture column p shows column width - 1 - (p - x).
   int seenFrom = mirrored ? view->width - firstColumn - n : firstColumn, seenTo = seenFrom + n;
-  const ColumnRun* runs = view->runs.data();
-  const int* rowRuns = view->rowRuns.data();
-  for (long long py = rows.begin; py < rows.end; ++py) {
-    int v = static_cast<int>(py - y);
-    RowAlpha kind = view->rows[v];
-    if (transparent && kind == RowAlpha::Clear) continue;
-    RowFn row = kind == RowAlpha::Opaque ? opaqueRow : mixedRow;
-    const std::uint32_t* src = view->Row(v);
-    if (transparent && kind == RowAlpha::Mixed) {
-      // Clear texels leave their pixels as they were: only the runs with any alpha are blended.
-      for (const ColumnRun* run = runs + rowRuns[v]; run != runs + rowRuns[v + 1]; ++run) {
-        int begin = std::max(run->begin, seenFrom), end = std::min(run->end, seenTo);
-        if (begin >= end) continue;
-        if (mirrored)
-          row(PictureAt(x + view->width - end, py), src + end - 1, end - begin, -1);
-        else
-          row(PictureAt(x + begin, py), src + begin, end - begin, 1);
-      }
-    } else if (mirrored)
-      row(PictureAt(cols.begin, py), src + view->width - 1 - firstColumn, n, -1);
-    else
-      row(PictureAt(cols.begin, py), src + firstColumn, n, 1);
+  // From the first row in sight on; locals, as the stores through row could otherwise alias them.
+  const int firstRow = static_cast<int>(rows.begin - y), count = static_cast<int>(rows.end - rows.begin);
+  const RowAlpha* kinds = view->rows.data() + firstRow;
+  const int* rowRuns = view->rowRuns.data() + firstRow;
+  const std::uint32_t* src = view->Row(firstRow);
+  const std::ptrdiff_t pitch = view->store->width;
+  std::uint32_t* to = PictureAt(0, rows.begin);
+  // Where a whole row in sight starts, in the picture and in the image.
+  const long long wholeTo = cols.begin;
+  const int wholeFrom = mirrored ? view->width - 1 - firstColumn : firstColumn, step = mirrored ? -1 : 1;
+  RunsDraw draw{nullptr, nullptr, pitch, view->runs.data(), nullptr, 0, x, view->width, seenFrom, seenTo, mirrored};
+  const RunsFn mixedRuns = blends->runs[ModeIndex()][Tinted()];
+  for (int r = 0; r < count;) {
+    // Rows one after another that blend the same way go in one call: whole rows, each by the
+    // rule of its kind, or, in a transparent draw, rows with clear texels by their runs only.
+    const bool whole = !transparent || kinds[r] == RowAlpha::Opaque;
+    int end = r + 1;
+    if (whole) {
+      RowFn rule = kinds[r] == RowAlpha::Opaque ? opaqueRow : mixedRow;
+      while (end < count && (kinds[end] == RowAlpha::Opaque ? opaqueRow : mixedRow) == rule) ++end;
+      rule(to + r * kPictureWidth + wholeTo, src + r * pitch + wholeFrom, n, step, end - r, pitch);
+    } else {
+      while (end < count && kinds[end] != RowAlpha::Opaque) ++end;
+      draw.to = to + r * kPictureWidth;
+      draw.src = src + r * pitch;
+      draw.rowRuns = rowRuns + r;
+      draw.rows = end - r;
+      mixedRuns(draw);
+    }
+    r = end;
   }
   return 0;
 }
@@ -457,13 +325,16 @@ void FillSpan(long long x, long long y, long long width, std::uint32_t colour) {
   Span cols = Clip(x, x + width, kPictureWidth);
   if (cols.begin == cols.end) return;
   std::uint32_t source = colour | 0xFF000000u;
-  PickRow(false)(PictureAt(cols.begin, y), &source, static_cast<int>(cols.end - cols.begin), 0);
+  PickRow(false)(PictureAt(cols.begin, y), &source, static_cast<int>(cols.end - cols.begin), 0, 1, 0);
 }
 
-void UseAvx2WhereItExists(bool use) { useAvx2 = use && __builtin_cpu_supports("avx2"); }
+void UseAvx2WhereItExists(bool use) {
+  useAvx2 = use && __builtin_cpu_supports("avx2");
+  blends = useAvx2 ? &Avx2Blends() : &kBlends<Sse2>;
+}
 
 void ResetDrawState() {
-  state = DrawState{};
+  drawState = DrawState{};
   ResetTextState();
 }
 
@@ -474,15 +345,15 @@ using kitcore::ImageView;
 
 int SetBlendMode(int mode, int param) {
   if (mode != 0 && mode != 1 && mode != 2 && mode != 10) return -1;
-  kitcore::state.mode = mode;
-  kitcore::state.param = static_cast<unsigned>(std::clamp(param, 0, 255));
+  kitcore::drawState.mode = mode;
+  kitcore::drawState.param = static_cast<unsigned>(std::clamp(param, 0, 255));
   return 0;
 }
 
 int SetDrawBrightness(int r, int g, int b) {
-  kitcore::state.bright[0] = static_cast<unsigned>(std::clamp(r, 0, 255));
-  kitcore::state.bright[1] = static_cast<unsigned>(std::clamp(g, 0, 255));
-  kitcore::state.bright[2] = static_cast<unsigned>(std::clamp(b, 0, 255));
+  kitcore::drawState.bright[0] = static_cast<unsigned>(std::clamp(r, 0, 255));
+  kitcore::drawState.bright[1] = static_cast<unsigned>(std::clamp(g, 0, 255));
+  kitcore::drawState.bright[2] = static_cast<unsigned>(std::clamp(b, 0, 255));
   return 0;
 }
 
@@ -518,7 +389,7 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
   for (long long py = rows.begin; py < rows.end; ++py) {
     const std::uint32_t* src = view->Row(vs[py - rows.begin]);
     for (int i = 0; i < n; ++i) samples[i] = src[us[i]] | opaque;
-    row(PictureAt(cols.begin, py), samples, n, 1);
+    row(PictureAt(cols.begin, py), samples, n, 1, 1, 0);
   }
   return 0;
 }
@@ -566,7 +437,7 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
     if (!transparent)
       for (int i = lead; i < lead + n; ++i) samples[i] |= 0xFF000000u;
     samples[lead + n] = samples[lead + n + 1] = samples[lead + n + 2] = 0;
-    row(PictureAt(from, py), samples, padded, 1);
+    row(PictureAt(from, py), samples, padded, 1, 1, 0);
   }
   return 0;
 }

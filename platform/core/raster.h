@@ -8,8 +8,9 @@ namespace kitcore {
 // and brightness; clipped to the picture.
 void FillSpan(long long x, long long y, long long width, std::uint32_t colour);
 
-// Turned draws sample four texels at a time with AVX2 where the processor has it (the default);
-// tests turn it off to check the SSE2 path on the same machine. Both give the same pixels.
+// Where the processor has AVX2 (the default), rows are blended eight pixels at a time and turned
+// draws sample four texels at a time with it; tests turn it off to check the SSE2 paths on the
+// same machine. Both give the same pixels.
 void UseAvx2WhereItExists(bool use);
 
 // Text size and weight back to 11 and 1 (part of ResetDrawState).

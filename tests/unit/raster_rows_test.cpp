@@ -2,6 +2,8 @@
 // time, for every mode, with and without brightness, mirrored or not, over a varied destination.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/core/image_store.h"
 #include "platform/core/images.h"
 #include "platform/core/picture.h"
+#include "platform/core/raster.h"
 #include "platform/draw.h"
 
 namespace {
@@ -163,6 +166,102 @@ TEST(RasterRows, RunsOfClearTexelsAreSkippedWithoutLosingAnyOther) {
     for (int u = 0; u < width; ++u) captured[v * width + u] = backdrop[(100 + v) * kPictureWidth + 100 + u];
   for (auto [x, y] : places)
     for (bool mirrored : {false, true}) check(image, captured, x, y, 1, mirrored);
+  kitcore::ReleaseAllImages();
+  kitcore::ResetDrawState();
+}
+
+}  // namespace
+
+namespace {
+
+// Rows are blended eight pixels at a time where the processor has AVX2, then four at a time, then
+// one by one; whole rows that follow one another go in one call. Both sets, over every width up
+// to three groups of eight, every edge of the picture, rows of every kind (clear texels, full
+// texels, partial ones and groups of each, one run, opaque rows one under another), every mode,
+// with and without brightness, transparency and mirroring: every pixel around the draw as the
+// rules say, and the same for boxes of one colour. The image is a cell of a sheet.
+TEST(RasterRows, EightAtATimeAndFourAtATimeGiveThePlainRule) {
+  std::mt19937 random(4242);
+  std::vector<std::uint32_t> backdrop(kPictureWidth * kPictureHeight);
+  for (auto& b : backdrop) b = random() | 0xFF000000u;
+  const int height = 7;
+  const struct {
+    int mode, param;
+  } blends[] = {{0, 0}, {1, 128}, {1, 255}, {2, 200}, {10, 255}, {10, 100}};
+  const unsigned plain[3] = {255, 255, 255}, tinted[3] = {200, 200, 255};
+  for (bool avx2 : {true, false}) {
+    kitcore::UseAvx2WhereItExists(avx2);
+    for (int width = 1; width <= 25; ++width) {
+      // Row 0: alphas 0, 255 and partial at random; 1 and 2: opaque; 3: clear; 4: one run of
+      // partial alphas between clear ends; 5: full alphas but a clear first texel; 6: groups of
+      // eight wholly full, wholly clear and mixed.
+      std::vector<std::uint32_t> texels(static_cast<std::size_t>(width) * height);
+      for (int v = 0; v < height; ++v)
+        for (int u = 0; u < width; ++u) {
+          unsigned pick = random() % 3, alpha = pick == 0 ? 0 : pick == 1 ? 255 : 1 + random() % 254;
+          if (v == 1 || v == 2) alpha = 255;
+          if (v == 3) alpha = 0;
+          if (v == 4) alpha = u > 0 && u < width - 1 ? 1 + random() % 254 : 0;
+          if (v == 5) alpha = u == 0 ? 0 : 255;
+          if (v == 6) alpha = u / 8 % 3 == 0 ? 255 : u / 8 % 3 == 1 ? 0 : alpha;
+          texels[v * width + u] = alpha << 24 | (random() & 0xFFFFFFu);
+        }
+      // A cell of a wider sheet, so that rows of the image are further apart than its width.
+      auto sheet = std::make_shared<kitcore::PixelStore>();
+      sheet->width = width + 5;
+      sheet->height = height + 3;
+      sheet->pixels.resize(static_cast<std::size_t>(sheet->width) * sheet->height);
+      for (auto& t : sheet->pixels) t = random();
+      for (int v = 0; v < height; ++v)
+        std::copy_n(texels.begin() + v * width, width, sheet->pixels.begin() + (v + 2) * sheet->width + 3);
+      kitcore::ReleaseAllImages();
+      const int image = kitcore::AddImage(sheet, 3, 2, width, height);
+      // Inside, and across the left, right, top and bottom edges.
+      const std::pair<int, int> places[] = {{37, 50}, {-width / 2 - 1, 90}, {kPictureWidth - width / 2, 120},
+                                            {150, -3}, {200, kPictureHeight - 4}};
+      for (auto [x, y] : places)
+        for (const auto& blend : blends)
+          for (const unsigned* bright : {plain, tinted})
+            for (int transparent : {0, 1})
+              for (bool mirrored : {false, true}) {
+                std::copy(backdrop.begin(), backdrop.end(), kitcore::Picture());
+                SetBlendMode(blend.mode, blend.param);
+                SetDrawBrightness(static_cast<int>(bright[0]), static_cast<int>(bright[1]),
+                                  static_cast<int>(bright[2]));
+                if (mirrored)
+                  DrawImageMirrored(x, y, image, transparent);
+                else
+                  DrawImage(x, y, image, transparent);
+                // A box of one colour as wide as the image, on a row of its own.
+                const int boxRow = y < 100 ? 200 : 10;
+                DrawRectangle(x, boxRow, x + width, boxRow + 1, texels[0], 1);
+                const unsigned param = blend.mode == 0 ? 0 : static_cast<unsigned>(blend.param);
+                auto expect = [&](int px, int py, std::uint32_t want) {
+                  const int at = py * kPictureWidth + px;
+                  ASSERT_EQ(kitcore::Picture()[at], want)
+                      << (avx2 ? "AVX2" : "SSE2") << " width " << width << " at " << x << "," << y << " mode "
+                      << blend.mode << " param " << blend.param << " bright " << bright[0] << " transparent "
+                      << transparent << " mirrored " << mirrored << ": pixel " << px << "," << py;
+                };
+                for (int py = std::max(y - 1, 0); py < std::min(y + height + 1, kPictureHeight); ++py)
+                  for (int px = std::max(x - 1, 0); px < std::min(x + width + 1, kPictureWidth); ++px) {
+                    const int i = px - x, v = py - y, at = py * kPictureWidth + px;
+                    std::uint32_t want = backdrop[at];
+                    if (i >= 0 && i < width && v >= 0 && v < height)
+                      want = Reference(want, texels[v * width + (mirrored ? width - 1 - i : i)], transparent,
+                                       blend.mode, param, bright);
+                    expect(px, py, want);
+                  }
+                for (int px = std::max(x - 1, 0); px < std::min(x + width + 1, kPictureWidth); ++px) {
+                  const int at = boxRow * kPictureWidth + px;
+                  const bool inside = px >= x && px < x + width;
+                  expect(px, boxRow, inside ? Reference(backdrop[at], texels[0], 0, blend.mode, param, bright)
+                                            : backdrop[at]);
+                }
+              }
+    }
+  }
+  kitcore::UseAvx2WhereItExists(true);
   kitcore::ReleaseAllImages();
   kitcore::ResetDrawState();
 }

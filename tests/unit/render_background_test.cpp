@@ -207,6 +207,26 @@ TEST_F(Background, TilesAroundTheCameraAndTheirCodes) {
   EXPECT_EQ(At(319, row), kTileColour) << "the view's right edge";
 }
 
+// Tiles are drawn only where some of them is in sight: one pixel of a tile at each edge and
+// corner of the picture still shows.
+TEST_F(Background, TilesWithOnePixelInSightAtEveryEdge) {
+  mapRows = 60;
+  mapColumns = 80;
+  for (int r = 0; r < 60; ++r)
+    for (int c = 0; c < 80; ++c) TileCodes[r][c] = 1;
+  // Tiles 15 pixels off the left and top edges, then reaching one pixel past the right and bottom.
+  for (int camera : {415, 401}) {
+    kitcore::ClearPicture();
+    cameraX = cameraY = camera;
+    player.x = camera + 160;
+    player.y = camera + 120;
+    DrawStageBackground();
+    for (int x : {0, kPictureWidth - 1})
+      for (int y : {0, kPictureHeight - 1})
+        EXPECT_EQ(At(x, y), kTileColour) << "camera at " << camera << ", pixel " << x << "," << y;
+  }
+}
+
 // Away from the stage's start the three layers part: layer 1 scrolls at a quarter of the camera,
 // layer 2 at a third and layer 3 at a half, layers 2 and 3 also by the drift. Each picture
 // below shows its own column in its blue, so a layer drawn at another scroll, or another picture in
