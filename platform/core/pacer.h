@@ -1,25 +1,67 @@
 // The 60 Hz clock that paces the game whatever the display's refresh rate.
 #pragma once
+#include <array>
 #include <chrono>
+#include <cstdint>
 
 namespace kitcore {
 
+using PaceClock = std::chrono::steady_clock;
+
+// How late the sleeps of this machine have woken over the last two seconds or so of ticks.
+struct WakeLateness {
+  static constexpr int kSamples = 128;
+  std::array<std::int64_t, kSamples> nanoseconds{};  // a ring, oldest overwritten first
+  int count = 0;                                     // samples held, up to kSamples
+  int next = 0;                                      // where the next sample goes
+};
+
+void RecordWakeLateness(WakeLateness& lateness, PaceClock::duration late);
+
+// How long before a deadline the sleep ends and the spin takes over: as long as all but the
+// latest few of the recent wake-ups came late, and a little more, so the spin is only as long as
+// this machine needs. Until enough wake-ups have been seen, a cautious fixed lead.
+PaceClock::duration SpinLead(const WakeLateness& lateness);
+
+inline constexpr PaceClock::duration kFirstSpinLead = std::chrono::microseconds(700);
+inline constexpr PaceClock::duration kSpinLeadMargin = std::chrono::microseconds(30);
+// A machine this slow to wake would spend its time spinning; frames come late instead.
+inline constexpr PaceClock::duration kLongestSpinLead = std::chrono::milliseconds(1);
+inline constexpr int kSamplesBeforeAdapting = 16;
+// The latest wake-ups of the window that the lead does not cover (preemptions, page faults).
+inline constexpr int kWakeOutliersIgnored = WakeLateness::kSamples / 32;
+
+// The clock, the sleep and the spin step the pacer waits with; tests put in their own.
+class PaceTimer {
+ public:
+  virtual PaceClock::time_point Now() = 0;
+  // Returns at the time or later, never before.
+  virtual void SleepUntil(PaceClock::time_point time) = 0;
+  virtual void Yield() = 0;
+
+ protected:
+  ~PaceTimer() = default;
+};
+
 class Pacer {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = PaceClock;
   static constexpr Clock::duration kTick =
       std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(16666667));
 
   // Deadlines advance by whole ticks so the rate never drifts; after a stall of more than
   // 100 ms (a dragged window, a suspended machine) the clock restarts from now instead of racing.
   Clock::time_point NextDeadline(Clock::time_point now);
-  // Sleeps until the next deadline.
+  // Waits until the next deadline on the system's monotonic clock.
   void WaitNextTick();
+  void WaitNextTick(PaceTimer& timer);
   void Restart() { started_ = false; }
+  const WakeLateness& Lateness() const { return lateness_; }
 
  private:
   Clock::time_point deadline_{};
   bool started_ = false;
+  WakeLateness lateness_;
 };
 
 }  // namespace kitcore
