@@ -17,7 +17,7 @@ void RecordWakeLateness(WakeLateness& lateness, PaceClock::duration late) {
 }
 
 PaceClock::duration SpinLead(const WakeLateness& lateness) {
-  if (lateness.count < kSamplesBeforeAdapting) return kFirstSpinLead;
+  if (lateness.count < kSamplesBeforeAdapting) return kLongestSpinLead;
   std::array<std::int64_t, WakeLateness::kSamples> sorted = lateness.nanoseconds;
   const auto end = sorted.begin() + lateness.count;
   // The outliers ignored scale with a window that is still filling.

@@ -20,13 +20,13 @@ void RecordWakeLateness(WakeLateness& lateness, PaceClock::duration late);
 
 // How long before a deadline the sleep ends and the spin takes over: as long as all but the
 // latest few of the recent wake-ups came late, and a little more, so the spin is only as long as
-// this machine needs. Until enough wake-ups have been seen, a cautious fixed lead.
+// this machine needs. Until enough wake-ups have been seen, the longest lead.
 PaceClock::duration SpinLead(const WakeLateness& lateness);
 
-inline constexpr PaceClock::duration kFirstSpinLead = std::chrono::microseconds(700);
 inline constexpr PaceClock::duration kSpinLeadMargin = std::chrono::microseconds(30);
-// A machine this slow to wake would spend its time spinning; frames come late instead.
-inline constexpr PaceClock::duration kLongestSpinLead = std::chrono::milliseconds(1);
+// On a machine busy enough to wake later than this, the scheduler's delays vary by more than a
+// spin could smooth; frames come late instead of the spin taking a larger share of the core.
+inline constexpr PaceClock::duration kLongestSpinLead = std::chrono::microseconds(700);
 inline constexpr int kSamplesBeforeAdapting = 16;
 // The latest wake-ups of the window that the lead does not cover (preemptions, page faults).
 inline constexpr int kWakeOutliersIgnored = WakeLateness::kSamples / 32;

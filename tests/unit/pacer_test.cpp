@@ -47,7 +47,7 @@ TEST(PacerWait, EndsOnEachTickOfAFixedGridSleepingAllButTheMeasuredLateness) {
     const auto deadline = kStart + (i + 1) * Pacer::kTick;
     ASSERT_GE(timer.now, deadline) << i;
     ASSERT_LT(timer.now, deadline + kYieldStep) << i;
-    const auto lead = i < kitcore::kSamplesBeforeAdapting ? kitcore::kFirstSpinLead : 80us + kitcore::kSpinLeadMargin;
+    const auto lead = i < kitcore::kSamplesBeforeAdapting ? kitcore::kLongestSpinLead : 80us + kitcore::kSpinLeadMargin;
     ASSERT_EQ(timer.sleeps.back(), deadline - lead) << i;
     // The spin is what the lead holds beyond the wake-up's lateness.
     ASSERT_EQ((timer.yields - yieldsBefore) * kYieldStep, lead - 80us) << i;
@@ -62,7 +62,7 @@ TEST(PacerWait, AWakeUpPastTheDeadlineSpinsNotAndLeavesTheGridWhereItWas) {
     pacer.WaitNextTick(timer);
     const auto deadline = kStart + (i + 1) * Pacer::kTick;
     // A machine this slow to wake gets the longest lead, and no spin at all.
-    const auto lead = i < kitcore::kSamplesBeforeAdapting ? kitcore::kFirstSpinLead : kitcore::kLongestSpinLead;
+    const auto lead = i < kitcore::kSamplesBeforeAdapting ? kitcore::kLongestSpinLead : kitcore::kLongestSpinLead;
     ASSERT_EQ(timer.sleeps.back(), deadline - lead) << i;
     ASSERT_EQ(timer.now, deadline - lead + 5ms) << i;
   }
@@ -119,8 +119,8 @@ TEST(SpinLead, CoversAllButTheLatestFewWakeUpsOfTheWindow) {
     PaceClock::duration lead;
   };
   const Case cases[] = {
-      {"nothing measured yet", {}, kitcore::kFirstSpinLead},
-      {"too few wake-ups", window(kitcore::kSamplesBeforeAdapting - 1, 0, 0us), kitcore::kFirstSpinLead},
+      {"nothing measured yet", {}, kitcore::kLongestSpinLead},
+      {"too few wake-ups", window(kitcore::kSamplesBeforeAdapting - 1, 0, 0us), kitcore::kLongestSpinLead},
       {"just enough", window(kitcore::kSamplesBeforeAdapting, 0, 0us), 50us + kSpinLeadMargin},
       {"a few preemptions", window(kWindow, kitcore::kWakeOutliersIgnored, 5ms), 50us + kSpinLeadMargin},
       {"one late wake-up too many", window(kWindow, kitcore::kWakeOutliersIgnored + 1, 400us), 400us + kSpinLeadMargin},
