@@ -19,7 +19,7 @@ struct WakeLateness {
 void RecordWakeLateness(WakeLateness& lateness, PaceClock::duration late);
 
 // How long before a deadline the sleep ends and the spin takes over: as long as all but the
-// latest few of the recent wake-ups came late, and a little more, so the spin is only as long as
+// latest of the recent wake-ups came late, and a little more, so the spin is only as long as
 // this machine needs. Until enough wake-ups have been seen, the longest lead.
 PaceClock::duration SpinLead(const WakeLateness& lateness);
 
@@ -28,8 +28,10 @@ inline constexpr PaceClock::duration kSpinLeadMargin = std::chrono::microseconds
 // spin could smooth; frames come late instead of the spin taking a larger share of the core.
 inline constexpr PaceClock::duration kLongestSpinLead = std::chrono::microseconds(700);
 inline constexpr int kSamplesBeforeAdapting = 16;
-// The latest wake-ups of the window that the lead does not cover (preemptions, page faults).
-inline constexpr int kWakeOutliersIgnored = WakeLateness::kSamples / 32;
+// The latest tenth of the window's wake-ups, which the lead does not cover: on a quiet machine
+// they come only a little later than the rest, and on a busy one the scheduler's delays reach
+// milliseconds, which no spin of a sensible length would smooth.
+inline constexpr int kWakeOutliersIgnored = WakeLateness::kSamples / 10;
 
 // The clock, the sleep and the spin step the pacer waits with; tests put in their own.
 class PaceTimer {
