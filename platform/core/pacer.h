@@ -23,15 +23,16 @@ void RecordWakeLateness(WakeLateness& lateness, PaceClock::duration late);
 // this machine needs. Until enough wake-ups have been seen, the longest lead.
 PaceClock::duration SpinLead(const WakeLateness& lateness);
 
-inline constexpr PaceClock::duration kSpinLeadMargin = std::chrono::microseconds(30);
+inline constexpr PaceClock::duration kSpinLeadMargin = std::chrono::microseconds(10);
 // On a machine busy enough to wake later than this, the scheduler's delays vary by more than a
 // spin could smooth; frames come late instead of the spin taking a larger share of the core.
 inline constexpr PaceClock::duration kLongestSpinLead = std::chrono::microseconds(700);
 inline constexpr int kSamplesBeforeAdapting = 16;
-// The latest tenth of the window's wake-ups, which the lead does not cover: on a quiet machine
-// they come only a little later than the rest, and on a busy one the scheduler's delays reach
-// milliseconds, which no spin of a sensible length would smooth.
-inline constexpr int kWakeOutliersIgnored = WakeLateness::kSamples / 10;
+// The latest quarter of the window's wake-ups, which the lead does not cover: on a quiet machine
+// they come only some tens of microseconds later than the rest, well within a frame's tolerance,
+// and on a busy one the scheduler's delays reach milliseconds, which no spin of a sensible length
+// would smooth. Covering them would spin on every tick for the sake of a few.
+inline constexpr int kWakeOutliersIgnored = WakeLateness::kSamples / 4;
 
 // The clock, the sleep and the spin step the pacer waits with; tests put in their own.
 class PaceTimer {

@@ -122,7 +122,7 @@ TEST(SpinLead, CoversAllButTheLatestFewWakeUpsOfTheWindow) {
       {"nothing measured yet", {}, kitcore::kLongestSpinLead},
       {"too few wake-ups", window(kitcore::kSamplesBeforeAdapting - 1, 0, 0us), kitcore::kLongestSpinLead},
       {"just enough", window(kitcore::kSamplesBeforeAdapting, 0, 0us), 50us + kSpinLeadMargin},
-      {"a few preemptions", window(kWindow, kitcore::kWakeOutliersIgnored, 5ms), 50us + kSpinLeadMargin},
+      {"the latest of them late", window(kWindow, kitcore::kWakeOutliersIgnored, 5ms), 50us + kSpinLeadMargin},
       {"one late wake-up too many", window(kWindow, kitcore::kWakeOutliersIgnored + 1, 400us), 400us + kSpinLeadMargin},
       {"half a window ignores half as many", window(kWindow / 2, kitcore::kWakeOutliersIgnored / 2 + 1, 400us),
        400us + kSpinLeadMargin},
@@ -136,7 +136,7 @@ TEST(SpinLead, ForgetsWakeUpsOlderThanTheWindow) {
   constexpr int kWindow = kitcore::WakeLateness::kSamples;
   kitcore::WakeLateness w;
   for (int i = 0; i < kWindow; ++i) kitcore::RecordWakeLateness(w, 400us);
-  // Until all but the ignored few of the late ones have been replaced, they set the lead.
+  // Until all but the ignored ones of the late ones have been replaced, they set the lead.
   for (int i = 0; i < kWindow - kitcore::kWakeOutliersIgnored - 1; ++i) kitcore::RecordWakeLateness(w, 50us);
   EXPECT_EQ(kitcore::SpinLead(w), 400us + kitcore::kSpinLeadMargin);
   kitcore::RecordWakeLateness(w, 50us);
