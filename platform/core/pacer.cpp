@@ -20,8 +20,8 @@ PaceClock::duration SpinLead(const WakeLateness& lateness) {
   if (lateness.count < kSamplesBeforeAdapting) return kLongestSpinLead;
   std::array<std::int64_t, WakeLateness::kSamples> sorted = lateness.nanoseconds;
   const auto end = sorted.begin() + lateness.count;
-  // The outliers ignored scale with a window that is still filling.
-  const auto covered = end - 1 - lateness.count * kWakeOutliersIgnored / WakeLateness::kSamples;
+  // The wake-ups not covered scale with a window that is still filling.
+  const auto covered = end - 1 - lateness.count * kWakeUpsNotCovered / WakeLateness::kSamples;
   std::nth_element(sorted.begin(), covered, end);
   const auto lead = std::chrono::duration_cast<PaceClock::duration>(std::chrono::nanoseconds(*covered)) +
                     kSpinLeadMargin;

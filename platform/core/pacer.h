@@ -18,21 +18,21 @@ struct WakeLateness {
 
 void RecordWakeLateness(WakeLateness& lateness, PaceClock::duration late);
 
-// How long before a deadline the sleep ends and the spin takes over: as long as all but the
-// latest of the recent wake-ups came late, and a little more, so the spin is only as long as
+// How long before a deadline the sleep ends and the spin takes over: as long as the median of the
+// recent wake-ups came late, and a little more, so the spin is only as long as
 // this machine needs. Until enough wake-ups have been seen, the longest lead.
 PaceClock::duration SpinLead(const WakeLateness& lateness);
 
-inline constexpr PaceClock::duration kSpinLeadMargin = std::chrono::microseconds(10);
+inline constexpr PaceClock::duration kSpinLeadMargin = std::chrono::microseconds(5);
 // On a machine busy enough to wake later than this, the scheduler's delays vary by more than a
 // spin could smooth; frames come late instead of the spin taking a larger share of the core.
 inline constexpr PaceClock::duration kLongestSpinLead = std::chrono::microseconds(700);
 inline constexpr int kSamplesBeforeAdapting = 16;
-// The latest quarter of the window's wake-ups, which the lead does not cover: on a quiet machine
-// they come only some tens of microseconds later than the rest, well within a frame's tolerance,
-// and on a busy one the scheduler's delays reach milliseconds, which no spin of a sensible length
+// The later half of the window's wake-ups, which the lead does not cover: on a quiet machine they
+// come only some tens of microseconds later than the median, well within a frame's tolerance, and
+// on a busy one the scheduler's delays reach milliseconds, which no spin of a sensible length
 // would smooth. Covering them would spin on every tick for the sake of a few.
-inline constexpr int kWakeOutliersIgnored = WakeLateness::kSamples / 4;
+inline constexpr int kWakeUpsNotCovered = WakeLateness::kSamples / 2;
 
 // The clock, the sleep and the spin step the pacer waits with; tests put in their own.
 class PaceTimer {

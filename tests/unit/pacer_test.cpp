@@ -122,9 +122,9 @@ TEST(SpinLead, CoversAllButTheLatestFewWakeUpsOfTheWindow) {
       {"nothing measured yet", {}, kitcore::kLongestSpinLead},
       {"too few wake-ups", window(kitcore::kSamplesBeforeAdapting - 1, 0, 0us), kitcore::kLongestSpinLead},
       {"just enough", window(kitcore::kSamplesBeforeAdapting, 0, 0us), 50us + kSpinLeadMargin},
-      {"the latest of them late", window(kWindow, kitcore::kWakeOutliersIgnored, 5ms), 50us + kSpinLeadMargin},
-      {"one late wake-up too many", window(kWindow, kitcore::kWakeOutliersIgnored + 1, 400us), 400us + kSpinLeadMargin},
-      {"half a window ignores half as many", window(kWindow / 2, kitcore::kWakeOutliersIgnored / 2 + 1, 400us),
+      {"the latest of them late", window(kWindow, kitcore::kWakeUpsNotCovered, 5ms), 50us + kSpinLeadMargin},
+      {"one late wake-up too many", window(kWindow, kitcore::kWakeUpsNotCovered + 1, 400us), 400us + kSpinLeadMargin},
+      {"half a window leaves out half as many", window(kWindow / 2, kitcore::kWakeUpsNotCovered / 2 + 1, 400us),
        400us + kSpinLeadMargin},
       {"a machine that always wakes late", window(kWindow, kWindow, 10ms), kitcore::kLongestSpinLead},
       {"a clock that seems to run back", window(kWindow, kWindow, -20us), kSpinLeadMargin},
@@ -136,8 +136,8 @@ TEST(SpinLead, ForgetsWakeUpsOlderThanTheWindow) {
   constexpr int kWindow = kitcore::WakeLateness::kSamples;
   kitcore::WakeLateness w;
   for (int i = 0; i < kWindow; ++i) kitcore::RecordWakeLateness(w, 400us);
-  // Until all but the ignored ones of the late ones have been replaced, they set the lead.
-  for (int i = 0; i < kWindow - kitcore::kWakeOutliersIgnored - 1; ++i) kitcore::RecordWakeLateness(w, 50us);
+  // Until all but the uncovered share of the late ones have been replaced, they set the lead.
+  for (int i = 0; i < kWindow - kitcore::kWakeUpsNotCovered - 1; ++i) kitcore::RecordWakeLateness(w, 50us);
   EXPECT_EQ(kitcore::SpinLead(w), 400us + kitcore::kSpinLeadMargin);
   kitcore::RecordWakeLateness(w, 50us);
   EXPECT_EQ(kitcore::SpinLead(w), 50us + kitcore::kSpinLeadMargin);
