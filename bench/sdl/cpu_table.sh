@@ -37,8 +37,9 @@ out=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-cpu-table-XXXXXX")
 measure() {  # measure <label> <build dir> <round>
   local tag="$out/$1-$3"
   taskset -c "$core" "$2/quorvane_cpu_bench" --benchmark_format=json >"$tag-cpu.json" 2>"$tag-cpu.err"
-  xvfb-run -a taskset -c "$core" "$2/quorvane_pacing_bench" --benchmark_format=json >"$tag-pacing.json" \
-    2>"$tag-pacing.err"
+  # In the results' folder, which takes the kit's lock file and log.
+  (cd "$out" && xvfb-run -a taskset -c "$core" "$2/quorvane_pacing_bench" --benchmark_format=json \
+    >"$tag-pacing.json" 2>"$tag-pacing.err")
 }
 for r in $(seq "$rounds"); do
   if [ $((r % 2)) -eq 1 ]; then order="base new"; else order="new base"; fi

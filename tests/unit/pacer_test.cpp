@@ -104,7 +104,7 @@ TEST(PacerWait, AStallOfMoreThanATenthOfASecondRestartsTheClockFromNow) {
   EXPECT_EQ(timer.now, asked + Pacer::kTick);
 }
 
-TEST(SpinLead, CoversAllButTheLatestFewWakeUpsOfTheWindow) {
+TEST(SpinLead, LeadsByTheMedianWakeUpOfTheWindowAndNoMoreThanTheLongest) {
   using kitcore::kSpinLeadMargin;
   constexpr int kWindow = kitcore::WakeLateness::kSamples;
   // Samples of 50 us, with `late` of them (the last ones) taking `lateBy` instead.
