@@ -217,7 +217,8 @@ class TurnedImage {
   }
 
   // The same four pixels at a time, the doubles worked out by the same operations in the same
-  // order, and the texels fetched by one gather; the last group is padded with clear samples.
+  // order. Whole groups fetch their texels with four plain loads, which beat one gather of four
+  // (the gather waits on all four); the last group, padded with clear samples, by a masked gather.
   // Returns how many pixels it did.
   __attribute__((target("avx2"))) int SampleFours(int c, int n, std::uint32_t* out) const {
     const int* base = reinterpret_cast<const int*>(base_);
@@ -235,6 +236,15 @@ class TurnedImage {
       __m128i at = _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch);
       // Past the last pixel, where the coordinates mean nothing, nothing is fetched and the
       // samples are clear.
+      if (i + 4 <= n) {
+        std::uint64_t lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
+        std::uint64_t hi = static_cast<std::uint64_t>(_mm_extract_epi64(at, 1));
+        out[i] = static_cast<std::uint32_t>(base[static_cast<std::uint32_t>(lo)]);
+        out[i + 1] = static_cast<std::uint32_t>(base[lo >> 32]);
+        out[i + 2] = static_cast<std::uint32_t>(base[static_cast<std::uint32_t>(hi)]);
+        out[i + 3] = static_cast<std::uint32_t>(base[hi >> 32]);
+        continue;
+      }
       __m128i wanted = _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                        _mm_mask_i32gather_epi32(_mm_setzero_si128(), base, at, wanted, 4));
