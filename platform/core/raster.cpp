@@ -236,8 +236,7 @@ class TurnedImage {
       __m128i at = _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch);
       // Past the last pixel, where the coordinates mean nothing, the image's first texel is fetched
       // instead.
-      const __m128i wanted = _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes);
-      at = _mm_and_si128(at, wanted);
+      if (i + 4 > n) at = _mm_and_si128(at, _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes));
       const std::uint64_t lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
       const std::uint64_t hi = static_cast<std::uint64_t>(_mm_extract_epi64(at, 1));
       const __m128i texels = _mm_setr_epi32(static_cast<int>(base[static_cast<std::uint32_t>(lo)]), static_cast<int>(base[lo >> 32]),
