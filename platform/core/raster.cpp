@@ -217,8 +217,8 @@ class TurnedImage {
   }
 
   // The same four pixels at a time, the doubles worked out by the same operations in the same
-  // order. The texels are fetched by plain loads: one gather of four, on the processors we
-  // measured, took longer than four loads.
+  // order. The texels are fetched by plain loads: on the processor we timed, one gather of four
+  // took longer than four loads.
   // Returns how many pixels it did.
   __attribute__((target("avx2"))) int SampleFours(int c, int n, std::uint32_t* out) const {
     const std::uint32_t* base = base_;
