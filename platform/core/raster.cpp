@@ -178,7 +178,7 @@ class TurnedImage {
   }
 
   // The texels for n pixels of the row from column px on, all inside the image. Up to three
-  // entries of out past n may be overwritten with clear samples.
+  // entries of out past n may be overwritten.
   void Sample(long long px, int n, std::uint32_t* out) const {
     const int c = static_cast<int>(px - x0_);
     int done = useAvx2 ? SampleFours(c, n, out) : 0;
@@ -217,10 +217,11 @@ class TurnedImage {
   }
 
   // The same four pixels at a time, the doubles worked out by the same operations in the same
-  // order, and the texels fetched by one gather; the last group is padded with clear samples.
+  // order. The texels are fetched by plain loads: on the processor we timed, one gather of four
+  // took longer than four loads.
   // Returns how many pixels it did.
   __attribute__((target("avx2"))) int SampleFours(int c, int n, std::uint32_t* out) const {
-    const int* base = reinterpret_cast<const int*>(base_);
+    const std::uint32_t* base = base_;
     const bool mirror = mirror_;
     const __m128i pitch = _mm_set1_epi32(1 | pitch_ << 16);
     const __m128i lastColumn = _mm_set1_epi32(view_.width - 1);
@@ -233,11 +234,14 @@ class TurnedImage {
       __m128i u = _mm256_cvttpd_epi32(sx), v = _mm256_cvttpd_epi32(sy);
       if (mirror) u = _mm_sub_epi32(lastColumn, u);
       __m128i at = _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch);
-      // Past the last pixel, where the coordinates mean nothing, nothing is fetched and the
-      // samples are clear.
-      __m128i wanted = _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                       _mm_mask_i32gather_epi32(_mm_setzero_si128(), base, at, wanted, 4));
+      // Past the last pixel, where the coordinates mean nothing, the image's first texel is fetched
+      // instead.
+      if (i + 4 > n) at = _mm_and_si128(at, _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes));
+      const std::uint64_t lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
+      const std::uint64_t hi = static_cast<std::uint64_t>(_mm_extract_epi64(at, 1));
+      const __m128i texels = _mm_setr_epi32(static_cast<int>(base[static_cast<std::uint32_t>(lo)]), static_cast<int>(base[lo >> 32]),
+                                            static_cast<int>(base[static_cast<std::uint32_t>(hi)]), static_cast<int>(base[hi >> 32]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), texels);
     }
     return n;
   }
@@ -423,20 +427,23 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0};
   turn.SetBox(cx, cy, x0, x1, y0, y1, transparent != 0);
   RowFn row = PickRow(true);
-  std::uint32_t samples[kPictureWidth + 3];  // room for clearing three past the end
+  // Rows go to the blend in whole groups of eight, its widest, so that no row ends in a narrower
+  // group or pixel by pixel.
+  constexpr int kGroup = 8;
+  std::uint32_t samples[kPictureWidth + kGroup - 1];  // room for clearing a group's worth past the end
   for (long long py = y0; py < y1; ++py) {
     Span span = turn.SetRow(py);
     if (span.begin == span.end) continue;
-    // Whole groups of four, padded on the right (or at the picture's edge, the left) with clear
-    // samples, which leave their pixels as they were.
-    int n = static_cast<int>(span.end - span.begin), padded = (n + 3) & ~3;
+    // Padded on the right (or at the picture's edge, the left) with clear samples, which leave
+    // their pixels as they were.
+    int n = static_cast<int>(span.end - span.begin), padded = (n + kGroup - 1) & ~(kGroup - 1);
     long long from = std::min<long long>(span.begin, kPictureWidth - padded);
     int lead = static_cast<int>(span.begin - from);
-    samples[0] = samples[1] = samples[2] = 0;
+    std::fill_n(samples, kGroup - 1, 0u);
     turn.Sample(span.begin, n, samples + lead);
     if (!transparent)
       for (int i = lead; i < lead + n; ++i) samples[i] |= 0xFF000000u;
-    samples[lead + n] = samples[lead + n + 1] = samples[lead + n + 2] = 0;
+    std::fill_n(samples + lead + n, kGroup - 1, 0u);
     row(PictureAt(from, py), samples, padded, 1, 1, 0);
   }
   return 0;

@@ -224,7 +224,7 @@ TEST_F(RasterTurned, CellsOfASheetSampleTheirOwnTexels) {
 }
 
 // Unturned, a turned draw is the plain one, for every blend: its rows go through the same blend
-// in whole groups of four, padded with clear samples that must leave their pixels exactly as
+// in whole groups of eight, padded with clear samples that must leave their pixels exactly as
 // they were, on the right or, at the picture's right edge, on the left.
 TEST_F(RasterTurned, UnturnedRowsBlendLikeThePlainDraw) {
   std::mt19937 random(99);
@@ -239,10 +239,11 @@ TEST_F(RasterTurned, UnturnedRowsBlendLikeThePlainDraw) {
   int image = kitcore::AddImageFromPixels(texels.data(), w, h);
   const int modes[][2] = {{0, 0}, {1, 128}, {2, 200}, {10, 77}};
   const unsigned brights[][3] = {{255, 255, 255}, {255, 128, 0}};
-  // Centres whose rows are whole, or clipped to 1, 2 or 3 columns past a group of four, at
-  // either edge.
-  const int centres[][2] = {{60, 50}, {19, 2}, {-15, 100}, {-16, 100}, {-17, 100}, {301, 237},
-                            {302, 120}, {303, 120}, {319, 120}, {320, 120}};
+  // Centres whose rows are whole (37 columns), or clipped to every count of columns past a group
+  // of eight, at either edge.
+  const int centres[][2] = {{60, 50},   {19, 2},    {-15, 100}, {-16, 100}, {-17, 100}, {-14, 100}, {-13, 100},
+                            {-12, 100}, {-11, 100}, {-10, 100}, {301, 237}, {302, 120}, {303, 120}, {304, 120},
+                            {305, 120}, {306, 120}, {307, 120}, {308, 120}, {309, 120}, {319, 120}, {320, 120}};
   std::vector<std::uint32_t> plain(backdrop.size());
   for (auto& m : modes)
     for (auto& bright : brights)
