@@ -6,10 +6,9 @@
 #include "platform/sound.h"
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -39,16 +38,22 @@ constexpr std::size_t kMaxFrames = std::size_t{1} << 28;
 // broken file; it stays decoded as the start of every play.
 constexpr std::size_t kCheckFrames = 11025;
 
+void WakeRefill();
+
 void MixAll(std::int16_t* out, int frames) {
   const std::size_t count = static_cast<std::size_t>(frames) * audiodevice::kChannels;
   if (mixSums.size() < count) mixSums.resize(count);
   std::fill_n(mixSums.begin(), count, 0);
+  bool refillWanted = false;
   for (auto& sound : sounds)
     for (Voice& v : sound->voices) {
       MixVoice(v, mixSums.data(), frames);
-      if (v.stream && !v.playing) v.stream->Release();
+      if (!v.stream) continue;
+      if (!v.playing) v.stream->Release();
+      else if (v.stream->WantsRefill()) refillWanted = true;
     }
   ClipInto(mixSums.data(), out, static_cast<int>(count));
+  if (refillWanted) WakeRefill();
 }
 
 bool TooLong(std::size_t frames, int rate) {
@@ -70,20 +75,31 @@ void MakeVoices(SoundRecord& record, long long seconds) {
   }
 }
 
-// The kit's sound thread: refills the voices of every MP3 while the device plays.
+// The kit's sound thread: refills the voices of every MP3 while the device plays. It sleeps until
+// the mixer finds a voice that has used half of what was decoded ahead of it, a few times a second
+// for a playing track and never while none plays: a wake-up costs the processor more than the
+// check, and the half still ahead covers the longest the thread could be kept waiting.
 std::mutex refillLock;
-std::condition_variable refillWake;
 std::vector<StreamCursor*> refillCursors;  // every MP3 voice; changes under refillLock
 std::thread refillThread;
 bool refillRunning = false;
-// Often enough that a voice never drains what was decoded ahead of it.
-constexpr auto kRefillPeriod = std::chrono::milliseconds(20);
+// Counts the mixer's calls; an atomic the mixer can bump and wake on without taking a lock that
+// the refill holds while it decodes.
+std::atomic<unsigned> refillCalls{0};
+
+void WakeRefill() {
+  refillCalls.fetch_add(1);
+  refillCalls.notify_one();
+}
 
 void RunRefill() {
-  std::unique_lock<std::mutex> lock(refillLock);
-  while (refillRunning) {
+  unsigned answered = 0;
+  for (;;) {
+    refillCalls.wait(answered);
+    answered = refillCalls.load();
+    std::lock_guard<std::mutex> lock(refillLock);
+    if (!refillRunning) return;
     for (StreamCursor* c : refillCursors) c->Refill();
-    refillWake.wait_for(lock, kRefillPeriod);
   }
 }
 
@@ -93,7 +109,7 @@ void StopRefill() {
     refillRunning = false;
     refillCursors.clear();
   }
-  refillWake.notify_all();
+  WakeRefill();
   if (refillThread.joinable()) refillThread.join();
 }
 

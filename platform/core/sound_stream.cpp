@@ -123,10 +123,23 @@ bool StreamCursor::RefillStep() {
   std::lock_guard<std::mutex> guard(lock_);
   if (idle_ || source_.broken) return false;
   const std::size_t frames = source_.frames();
-  const std::size_t at = std::max(next_.load(), source_.headFrames());
-  const std::size_t ahead = Holds(at) ? bufferEnd() - at : 0;
+  const auto [at, ahead] = Ready();
   if (at >= frames || at + ahead >= frames || ahead >= kAheadFrames) return false;
   return Fill(at, std::min(ahead + kStepFrames, kAheadFrames)) && bufferEnd() > at + ahead;
+}
+
+StreamCursor::Readiness StreamCursor::Ready() const {
+  const std::size_t at = std::max(next_.load(), source_.headFrames());
+  return {at, Holds(at) ? bufferEnd() - at : 0};
+}
+
+bool StreamCursor::WantsRefill() {
+  // Asked by the mixer after every pull; it never waits for a refill that holds the decoder.
+  std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
+  if (!guard.owns_lock() || idle_ || source_.broken) return false;
+  const std::size_t frames = source_.frames();
+  const auto [at, ahead] = Ready();
+  return at < frames && at + ahead < frames && ahead < kAheadFrames / 2;
 }
 
 std::size_t StreamCursor::FramesAhead() {

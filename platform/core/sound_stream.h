@@ -78,6 +78,9 @@ class StreamCursor {
   bool broken() const { return source_.broken; }
   // Frames decoded and waiting from where the voice reads next.
   std::size_t FramesAhead();
+  // Whether the voice has used half of what was decoded ahead of it while the track goes on, so
+  // the refill has work worth waking for. False while a refill holds the decoder: it is at work.
+  bool WantsRefill();
 
   // How far ahead Refill decodes, and the longest span one Mix call covers, in device frames.
   static constexpr std::size_t kAheadFrames = 8192;
@@ -92,6 +95,12 @@ class StreamCursor {
   std::size_t bufferEnd() const { return bufferFirst_ + buffer_.size() / 2; }
   // The decoder goes on from at: the buffer holds it or ends right before it.
   bool Holds(std::size_t at) const { return reader_ && at >= bufferFirst_ && at <= bufferEnd(); }
+  // Where the refill decodes from (past the head, which needs no decoder) and the frames decoded
+  // from there; with lock_ held.
+  struct Readiness {
+    std::size_t at, ahead;
+  };
+  Readiness Ready() const;
 
   StreamSource& source_;
   const int deviceRate_;

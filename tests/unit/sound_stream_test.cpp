@@ -196,6 +196,39 @@ TEST(StreamRefill, AfterAStopAndAReplayNothingOfTheOldPlaceIsHeard) {
   }
 }
 
+// The sound thread sleeps until the mixer asks for it. Asked only when half of what is decoded
+// ahead has been used, it wakes a few times a second, yet the mixer never reaches frames it would
+// have to decode itself, and what is heard over two turns of the loop is the whole decode.
+TEST(StreamRefill, ARefillRunOnlyWhenTheMixerAsksKeepsAheadOfIt) {
+  for (const Fixture& f : Fixtures()) {
+    SCOPED_TRACE(f.what);
+    Player p(f);
+    EXPECT_FALSE(p.cursor->WantsRefill()) << "a voice that has not played yet";
+    const std::size_t frames = f.samples.size() / 2, pull = 1024;
+    std::vector<std::int32_t> heard((2 * frames / pull + 1) * pull * 2, 0);
+    int refills = 0;
+    for (std::size_t done = 0; done < heard.size() / 2; done += pull) {
+      if (p.voice.position >= p.source.headFrames()) {
+        ASSERT_GE(p.cursor->FramesAhead(), std::min(pull, p.voice.frames() - p.voice.position))
+            << "the mixer would decode at frame " << p.voice.position;
+      }
+      kitcore::MixVoice(p.voice, heard.data() + done * 2, static_cast<int>(pull));
+      if (p.cursor->WantsRefill()) {
+        p.cursor->Refill();
+        ++refills;
+        EXPECT_FALSE(p.cursor->WantsRefill()) << "asked again right after a refill";
+      }
+    }
+    EXPECT_TRUE(p.Heard(heard, 0));
+    // Each refill but the first of a turn has half of what it keeps ahead to make up.
+    EXPECT_GE(refills, 2);
+    EXPECT_LE(refills, static_cast<int>(2 * frames / (StreamCursor::kAheadFrames / 2)) + 2 * 2)
+        << "asked after every pull";
+    p.cursor->Release();
+    EXPECT_FALSE(p.cursor->WantsRefill()) << "a stopped voice";
+  }
+}
+
 // The sound thread itself: a refill that runs all the time beside the mixer changes nothing heard.
 // Its thread is joined however the test ends.
 TEST(StreamRefill, ARefillRunningOnAnotherThreadChangesNothingHeard) {
