@@ -204,6 +204,14 @@ void CannotStart(const WindowSettings& settings, const char* reason) {
   std::fprintf(stderr, "%s cannot open its window: %s\n", settings.title.c_str(), reason);
   kitcore::ReleaseInstanceLock();
 }
+
+// Whether the picture, at the largest whole scale that fits, fills the output to its edges: a
+// window does, a full screen of another shape has borders.
+bool PictureFillsOutput() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
+  return w % 320 == 0 && h % 240 == 0 && w / 320 == h / 240;
+}
 }  // namespace
 
 bool ClaimInstance(const WindowSettings& settings) { return kitcore::AcquireInstanceLock(settings.title); }
@@ -247,7 +255,9 @@ bool Start(const WindowSettings& settings) {
   if (renderer) {
     SDL_RenderSetLogicalSize(renderer, 320, 240);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 240);
+    // The picture is always opaque. Given without its alpha, it is copied as it stands, not blended
+    // over the clear pixel by pixel, and in the format a window's surface mostly has.
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 240);
   }
   if (!renderer || !texture) {
     const std::string reason = SDL_GetError();
@@ -286,8 +296,11 @@ void HoldWhileInactive() {
 
 void Present(const std::uint32_t* picture) {
   SDL_UpdateTexture(texture, nullptr, picture, 320 * 4);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  // Only borders need the clear; where there are none, the copy covers every pixel it would clear.
+  if (!PictureFillsOutput()) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
   if (smokeFrames >= 0 && ++framesShown >= smokeFrames) closed = true;
