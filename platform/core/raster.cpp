@@ -87,61 +87,8 @@ class TurnedImage {
   // The columns x0 <= px < x1 and the rows y0 <= py < y1 the turn may cover, the rows to be set one
   // after another from y0. With skipClear, rows skip the columns whose texels are surely clear.
   void SetBox(int cx, int cy, long long x0, long long x1, long long y0, long long y1, bool skipClear) {
-    x0_ = x0;
-    x1_ = x1;
-    y0_ = y0;
-    cy_ = cy;
-    // And three columns beyond, which the last pair or group of four works out but never uses.
-    for (long long px = x0; px < x1 + 3; ++px) {
-      double dx = static_cast<double>(px) + 0.5 - cx;
-      dxA_[px - x0] = dx * a_;
-      dxB_[px - x0] = dx * b_;
-    }
-    // Along a row, sx and sy are straight lines in the column, and from row to row they move by b
-    // and a. Every side below keeps the columns c (counted from x0) where
-    // ku * sx + kv * sy + k >= -margin, and so is a straight line in the row as well.
-    double dy0 = static_cast<double>(y0) + 0.5 - cy;
-    double sx0 = dxA_[0] + dy0 * b_ + halfW_, sy0 = dy0 * a_ - dxB_[0] + halfH_;
-    // A margin of 0 stands for one column (one texel for a side along the rows).
-    auto side = [&](double ku, double kv, double k, double margin) {
-      Side e;
-      e.slope = ku * a_ - kv * b_;
-      if (margin == 0) margin = e.slope != 0 ? std::fabs(e.slope) : 1;
-      double at = ku * sx0 + kv * sy0 + k + margin, atStep = ku * b_ + kv * a_;
-      if (e.slope != 0) {
-        // The column where the side crosses row y0, and its move per row.
-        e.at = -at / e.slope;
-        e.step = -atStep / e.slope;
-      } else {
-        e.at = at;
-        e.step = atStep;
-      }
-      return e;
-    };
-    // The image, give or take a pixel: the test per pixel then settles both ends.
-    sides_[0] = side(1, 0, 0, 0);
-    sides_[1] = side(-1, 0, view_.width, 0);
-    sides_[2] = side(0, 1, 0, 0);
-    sides_[3] = side(0, -1, view_.height, 0);
-    seenSides_ = 0;
-    if (!skipClear) return;
-    // Far away or huge, a margin would not cover the rounding: nothing is skipped then. sx and sy
-    // are largest in a corner of the box.
-    double dy1 = static_cast<double>(y1 - 1) + 0.5 - cy;
-    double corners[] = {sx0, sy0, dxA_[x1 - x0 - 1] + dy0 * b_, dxA_[0] + dy1 * b_, dxA_[x1 - x0 - 1] + dy1 * b_,
-                        dy0 * a_ - dxB_[x1 - x0 - 1], dy1 * a_ - dxB_[0], dy1 * a_ - dxB_[x1 - x0 - 1], a_, b_};
-    for (double v : corners)
-      if (!(std::fabs(v) < 1 << 20)) return;
-    // The silhouette (turned round with a mirror, which shows at sx the texel whose square holds
-    // width - sx), loosened by a margin far above the rounding of sx, sy and these lines.
-    Silhouette s = view_.seen;
-    if (mirror_) s = Silhouette{s.top, s.bottom, view_.width - s.right, -s.rightSlope, view_.width - s.left, -s.leftSlope};
-    constexpr double kMargin = 1.0 / 1024;
-    sides_[4] = side(0, 1, -s.top, kMargin);
-    sides_[5] = side(0, -1, s.bottom, kMargin);
-    sides_[6] = side(1, -s.leftSlope, s.leftSlope * s.top - s.left, kMargin * (1 + std::fabs(s.leftSlope)));
-    sides_[7] = side(-1, s.rightSlope, s.right - s.rightSlope * s.top, kMargin * (1 + std::fabs(s.rightSlope)));
-    seenSides_ = 4;
+    PlaceSides(cx, cy, x0, x1, y0, y1, skipClear);
+    SortSides();
   }
 
   // The columns of row py whose pixel centres fall inside the image (and, when skipping, may show
@@ -152,26 +99,22 @@ class TurnedImage {
     dyA_ = dy * a_;
     dyB_ = dy * b_;
     const double row = static_cast<double>(py - y0_);
-    double low = 0, high = static_cast<double>(x1_ - x0_ - 1);
-    auto keep = [&](const Side* sides, int count) {
-      for (const Side* e = sides; e != sides + count; ++e) {
-        double at = e->at + row * e->step;
-        if (e->slope > 0)
-          low = std::max(low, at);
-        else if (e->slope < 0)
-          high = std::min(high, at);
-        else if (at < 0)
-          high = -1;
-      }
-    };
-    keep(sides_ + 4, seenSides_);
+    for (const Side* e = flats_; e != flats_ + flatCount_; ++e)
+      if (e->at + row * e->step < 0) return Span{0, 0};
+    // Two sides at a time, with no branch on their slopes: the greatest column where a side begins
+    // and the least where one ends. Where a side's column is not a number, both keep the bound
+    // they had, as std::max(low, at) and std::min(high, at) would.
+    const __m128d rows = _mm_set1_pd(row);
+    __m128d low = _mm_setzero_pd(), high = _mm_set1_pd(static_cast<double>(x1_ - x0_ - 1));
+    for (int i = 0; i < lowCount_; i += 2)
+      low = _mm_max_pd(_mm_add_pd(_mm_load_pd(lowAt_ + i), _mm_mul_pd(rows, _mm_load_pd(lowStep_ + i))), low);
+    for (int i = 0; i < highCount_; i += 2)
+      high = _mm_min_pd(_mm_add_pd(_mm_load_pd(highAt_ + i), _mm_mul_pd(rows, _mm_load_pd(highStep_ + i))), high);
+    const double first = _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(low, low), low));
+    const double last = _mm_cvtsd_f64(_mm_min_sd(_mm_unpackhi_pd(high, high), high));
     // Rounded outwards; both are at least 0 when kept, so the conversions round down.
-    if (!(low <= high)) return Span{0, 0};
-    long long seenBegin = x0_ + static_cast<long long>(low), seenEnd = x0_ + static_cast<long long>(high) + 1;
-    keep(sides_, 4);
-    if (!(low <= high)) return Span{0, 0};
-    long long begin = std::max(x0_ + static_cast<long long>(low), seenBegin);
-    long long end = std::min(x0_ + static_cast<long long>(high) + 1, seenEnd);
+    if (!(first <= last)) return Span{0, 0};
+    long long begin = x0_ + static_cast<long long>(first), end = x0_ + static_cast<long long>(last) + 1;
     while (begin < end && !Inside(begin)) ++begin;
     while (end > begin && !Inside(end - 1)) --end;
     return begin < end ? Span{begin, end} : Span{0, 0};
@@ -246,6 +189,82 @@ class TurnedImage {
     return n;
   }
 
+  // Sets the sides of the image and, when skipping, of its silhouette (see SetBox).
+  void PlaceSides(int cx, int cy, long long x0, long long x1, long long y0, long long y1, bool skipClear) {
+    x0_ = x0;
+    x1_ = x1;
+    y0_ = y0;
+    cy_ = cy;
+    // And three columns beyond, which the last pair or group of four works out but never uses.
+    for (long long px = x0; px < x1 + 3; ++px) {
+      double dx = static_cast<double>(px) + 0.5 - cx;
+      dxA_[px - x0] = dx * a_;
+      dxB_[px - x0] = dx * b_;
+    }
+    // Along a row, sx and sy are straight lines in the column, and from row to row they move by b
+    // and a. Every side below keeps the columns c (counted from x0) where
+    // ku * sx + kv * sy + k >= -margin, and so is a straight line in the row as well.
+    double dy0 = static_cast<double>(y0) + 0.5 - cy;
+    double sx0 = dxA_[0] + dy0 * b_ + halfW_, sy0 = dy0 * a_ - dxB_[0] + halfH_;
+    // A margin of 0 stands for one column (one texel for a side along the rows).
+    auto side = [&](double ku, double kv, double k, double margin) {
+      Side e;
+      e.slope = ku * a_ - kv * b_;
+      if (margin == 0) margin = e.slope != 0 ? std::fabs(e.slope) : 1;
+      double at = ku * sx0 + kv * sy0 + k + margin, atStep = ku * b_ + kv * a_;
+      if (e.slope != 0) {
+        // The column where the side crosses row y0, and its move per row.
+        e.at = -at / e.slope;
+        e.step = -atStep / e.slope;
+      } else {
+        e.at = at;
+        e.step = atStep;
+      }
+      return e;
+    };
+    // The image, give or take a pixel: the test per pixel then settles both ends.
+    sides_[0] = side(1, 0, 0, 0);
+    sides_[1] = side(-1, 0, view_.width, 0);
+    sides_[2] = side(0, 1, 0, 0);
+    sides_[3] = side(0, -1, view_.height, 0);
+    seenSides_ = 0;
+    if (!skipClear) return;
+    // Far away or huge, a margin would not cover the rounding: nothing is skipped then. sx and sy
+    // are largest in a corner of the box.
+    double dy1 = static_cast<double>(y1 - 1) + 0.5 - cy;
+    double corners[] = {sx0, sy0, dxA_[x1 - x0 - 1] + dy0 * b_, dxA_[0] + dy1 * b_, dxA_[x1 - x0 - 1] + dy1 * b_,
+                        dy0 * a_ - dxB_[x1 - x0 - 1], dy1 * a_ - dxB_[0], dy1 * a_ - dxB_[x1 - x0 - 1], a_, b_};
+    for (double v : corners)
+      if (!(std::fabs(v) < 1 << 20)) return;
+    // The silhouette (turned round with a mirror, which shows at sx the texel whose square holds
+    // width - sx), loosened by a margin far above the rounding of sx, sy and these lines.
+    Silhouette s = view_.seen;
+    if (mirror_) s = Silhouette{s.top, s.bottom, view_.width - s.right, -s.rightSlope, view_.width - s.left, -s.leftSlope};
+    constexpr double kMargin = 1.0 / 1024;
+    sides_[4] = side(0, 1, -s.top, kMargin);
+    sides_[5] = side(0, -1, s.bottom, kMargin);
+    sides_[6] = side(1, -s.leftSlope, s.leftSlope * s.top - s.left, kMargin * (1 + std::fabs(s.leftSlope)));
+    sides_[7] = side(-1, s.rightSlope, s.right - s.rightSlope * s.top, kMargin * (1 + std::fabs(s.rightSlope)));
+    seenSides_ = 4;
+  }
+
+  // The sides by what they bound: the first column (a positive slope), the last (a negative one) or
+  // whole rows (none); the first two in pairs, the place left in a pair standing for no bound.
+  void SortSides() {
+    std::fill_n(lowAt_, 8, -HUGE_VAL);
+    std::fill_n(highAt_, 8, HUGE_VAL);
+    std::fill_n(lowStep_, 8, 0.0);
+    std::fill_n(highStep_, 8, 0.0);
+    lowCount_ = highCount_ = flatCount_ = 0;
+    for (const Side* e = sides_; e != sides_ + 4 + seenSides_; ++e)
+      if (e->slope > 0)
+        lowAt_[lowCount_] = e->at, lowStep_[lowCount_++] = e->step;
+      else if (e->slope < 0)
+        highAt_[highCount_] = e->at, highStep_[highCount_++] = e->step;
+      else
+        flats_[flatCount_++] = *e;
+  }
+
   // A bound on the columns of the rows (see SetBox): with a slope, the column at + step * row past
   // which (up for a positive slope, down for a negative one) the side is kept; without, the side
   // is kept in the rows where at + step * row >= 0.
@@ -265,9 +284,13 @@ class TurnedImage {
   bool mirror_;
   const std::uint32_t* base_;
   int pitch_;
-  // The image's four sides, then (seenSides_ of them) the silhouette's.
+  // The image's four sides, then (seenSides_ of them) the silhouette's; and the same sorted
+  // (see SortSides).
   Side sides_[8];
   int seenSides_ = 0;
+  alignas(16) double lowAt_[8], lowStep_[8], highAt_[8], highStep_[8];
+  Side flats_[8];
+  int lowCount_ = 0, highCount_ = 0, flatCount_ = 0;
   long long x0_ = 0, x1_ = 0, y0_ = 0;
   int cy_ = 0;
   double dyA_ = 0, dyB_ = 0;
