@@ -120,12 +120,16 @@ class TurnedImage {
     return begin < end ? Span{begin, end} : Span{0, 0};
   }
 
-  // The texels for n pixels of the row from column px on, all inside the image. Up to three
-  // entries of out past n may be overwritten.
-  void Sample(long long px, int n, std::uint32_t* out) const {
+  // The texels for n pixels of the row from column px on, all inside the image, four at a time
+  // with Avx2 (only where the processor has it), else two. Up to three entries of out past n may
+  // be overwritten.
+  template <bool Avx2>
+  __attribute__((always_inline)) void Sample(long long px, int n, std::uint32_t* out) const {
     const int c = static_cast<int>(px - x0_);
-    int done = useAvx2 ? SampleFours(c, n, out) : 0;
-    SamplePairs(c + done, n - done, out + done);
+    if constexpr (Avx2)
+      SampleFours(c, n, out);
+    else
+      SamplePairs(c, n, out);
   }
 
  private:
@@ -162,8 +166,7 @@ class TurnedImage {
   // The same four pixels at a time, the doubles worked out by the same operations in the same
   // order. The texels are fetched by plain loads: on the processor we timed, one gather of four
   // took longer than four loads.
-  // Returns how many pixels it did.
-  __attribute__((target("avx2"))) int SampleFours(int c, int n, std::uint32_t* out) const {
+  __attribute__((target("avx2"))) void SampleFours(int c, int n, std::uint32_t* out) const {
     const std::uint32_t* base = base_;
     const bool mirror = mirror_;
     const __m128i pitch = _mm_set1_epi32(1 | pitch_ << 16);
@@ -186,7 +189,6 @@ class TurnedImage {
                                             static_cast<int>(base[static_cast<std::uint32_t>(hi)]), static_cast<int>(base[hi >> 32]));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), texels);
     }
-    return n;
   }
 
   // Sets the sides of the image and, when skipping, of its silhouette (see SetBox).
@@ -296,6 +298,38 @@ class TurnedImage {
   double dyA_ = 0, dyB_ = 0;
   double dxA_[kPictureWidth + 4], dxB_[kPictureWidth + 4];
 };
+
+// The rows y0 <= py < y1 of a turned draw (its box set), each sampled, then blended by row, the
+// rule of the draw. Rows go to the blend in whole groups of eight, its widest, so that no row ends
+// in a narrower group or pixel by pixel.
+template <bool Avx2>
+__attribute__((always_inline)) inline void DrawTurnedRows(TurnedImage& turn, long long y0, long long y1, bool transparent,
+                                                          RowFn row) {
+  constexpr int kGroup = 8;
+  std::uint32_t samples[kPictureWidth + kGroup - 1];  // room for clearing a group's worth past the end
+  std::uint32_t* const picture = Picture();
+  for (long long py = y0; py < y1; ++py) {
+    Span span = turn.SetRow(py);
+    if (span.begin == span.end) continue;
+    // Padded on the right (or at the picture's edge, the left) with clear samples, which leave
+    // their pixels as they were.
+    int n = static_cast<int>(span.end - span.begin), padded = (n + kGroup - 1) & ~(kGroup - 1);
+    long long from = std::min<long long>(span.begin, kPictureWidth - padded);
+    int lead = static_cast<int>(span.begin - from);
+    std::fill_n(samples, kGroup - 1, 0u);
+    turn.Sample<Avx2>(span.begin, n, samples + lead);
+    if (!transparent)
+      for (int i = lead; i < lead + n; ++i) samples[i] |= 0xFF000000u;
+    std::fill_n(samples + lead + n, kGroup - 1, 0u);
+    row(picture + py * kPictureWidth + from, samples, padded, 1, 1, 0);
+  }
+}
+
+// The same built for AVX2, the sampling in line; only where the processor has it.
+__attribute__((target("avx2"))) void DrawTurnedRowsAvx2(TurnedImage& turn, long long y0, long long y1, bool transparent,
+                                                         RowFn row) {
+  DrawTurnedRows<true>(turn, y0, y1, transparent, row);
+}
 
 int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
   backend::HoldWhileInactive();
@@ -449,26 +483,10 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   if (transparent && view->seen.top == view->seen.bottom) return 0;
   TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0};
   turn.SetBox(cx, cy, x0, x1, y0, y1, transparent != 0);
-  RowFn row = PickRow(true);
-  // Rows go to the blend in whole groups of eight, its widest, so that no row ends in a narrower
-  // group or pixel by pixel.
-  constexpr int kGroup = 8;
-  std::uint32_t samples[kPictureWidth + kGroup - 1];  // room for clearing a group's worth past the end
-  for (long long py = y0; py < y1; ++py) {
-    Span span = turn.SetRow(py);
-    if (span.begin == span.end) continue;
-    // Padded on the right (or at the picture's edge, the left) with clear samples, which leave
-    // their pixels as they were.
-    int n = static_cast<int>(span.end - span.begin), padded = (n + kGroup - 1) & ~(kGroup - 1);
-    long long from = std::min<long long>(span.begin, kPictureWidth - padded);
-    int lead = static_cast<int>(span.begin - from);
-    std::fill_n(samples, kGroup - 1, 0u);
-    turn.Sample(span.begin, n, samples + lead);
-    if (!transparent)
-      for (int i = lead; i < lead + n; ++i) samples[i] |= 0xFF000000u;
-    std::fill_n(samples + lead + n, kGroup - 1, 0u);
-    row(PictureAt(from, py), samples, padded, 1, 1, 0);
-  }
+  if (useAvx2)
+    DrawTurnedRowsAvx2(turn, y0, y1, transparent != 0, PickRow(true));
+  else
+    DrawTurnedRows<false>(turn, y0, y1, transparent != 0, PickRow(true));
   return 0;
 }
 
