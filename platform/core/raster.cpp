@@ -299,12 +299,12 @@ class TurnedImage {
   double dxA_[kPictureWidth + 4], dxB_[kPictureWidth + 4];
 };
 
-// The rows y0 <= py < y1 of a turned draw (its box set), each sampled, then blended by row, the
-// rule of the draw. Rows go to the blend in whole groups of eight, its widest, so that no row ends
-// in a narrower group or pixel by pixel.
+// The rows y0 <= py < y1 of a turned draw (its box set), each sampled, then blended by the draw's
+// group function: in whole groups of eight, the blend's widest, so that no row ends in a narrower
+// group or pixel by pixel.
 template <bool Avx2>
 __attribute__((always_inline)) inline void DrawTurnedRows(TurnedImage& turn, long long y0, long long y1, bool transparent,
-                                                          RowFn row) {
+                                                          GroupsFn blend) {
   constexpr int kGroup = 8;
   std::uint32_t samples[kPictureWidth + kGroup - 1];  // room for clearing a group's worth past the end
   std::uint32_t* const picture = Picture();
@@ -321,14 +321,14 @@ __attribute__((always_inline)) inline void DrawTurnedRows(TurnedImage& turn, lon
     if (!transparent)
       for (int i = lead; i < lead + n; ++i) samples[i] |= 0xFF000000u;
     std::fill_n(samples + lead + n, kGroup - 1, 0u);
-    row(picture + py * kPictureWidth + from, samples, padded, 1, 1, 0);
+    blend(picture + py * kPictureWidth + from, samples, padded);
   }
 }
 
 // The same built for AVX2, the sampling in line; only where the processor has it.
 __attribute__((target("avx2"))) void DrawTurnedRowsAvx2(TurnedImage& turn, long long y0, long long y1, bool transparent,
-                                                         RowFn row) {
-  DrawTurnedRows<true>(turn, y0, y1, transparent, row);
+                                                         GroupsFn blend) {
+  DrawTurnedRows<true>(turn, y0, y1, transparent, blend);
 }
 
 int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
@@ -483,10 +483,11 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   if (transparent && view->seen.top == view->seen.bottom) return 0;
   TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0};
   turn.SetBox(cx, cy, x0, x1, y0, y1, transparent != 0);
+  const GroupsFn blend = blends->groups[ModeIndex()][Tinted()];
   if (useAvx2)
-    DrawTurnedRowsAvx2(turn, y0, y1, transparent != 0, PickRow(true));
+    DrawTurnedRowsAvx2(turn, y0, y1, transparent != 0, blend);
   else
-    DrawTurnedRows<false>(turn, y0, y1, transparent != 0, PickRow(true));
+    DrawTurnedRows<false>(turn, y0, y1, transparent != 0, blend);
   return 0;
 }
 
