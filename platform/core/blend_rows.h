@@ -37,12 +37,17 @@ struct RunsDraw {
 };
 using RunsFn = void (*)(const RunsDraw& draw);
 
+// One row of n pixels, n a whole number of groups of eight, from a source walked forwards whose
+// alpha counts: the rows of turned draws, which are padded to whole groups.
+using GroupsFn = void (*)(std::uint32_t* d, const std::uint32_t* s, int n);
+
 // Every row function of a build, by blend mode (0, 1, 2 and 10 in that order), then by
-// brightness, then by whether the source's alpha counts; and the runs functions by mode and
-// brightness.
+// brightness, then by whether the source's alpha counts; the runs functions and the group
+// functions by mode and brightness.
 struct BlendTable {
   RowFn rows[4][2][2];
   RunsFn runs[4][2];
+  GroupsFn groups[4][2];
 };
 
 // The functions built with AVX2 (blend_rows_avx2.cpp); only to be called where the processor
@@ -258,6 +263,13 @@ void BlendRuns(const RunsDraw& draw) {
   }
 }
 
+// A group function: the widest groups only, as eight pixels are one or two of them.
+template <class O, int Mode, bool Bright>
+void BlendWholeGroups(std::uint32_t* d, const std::uint32_t* s, int n) {
+  static_assert(8 % O::kPixels == 0, "groups of eight are whole groups of O");
+  BlendGroups<O, Mode, Bright, true, 1>(d, s, n);
+}
+
 // Every function of one build (see BlendTable).
 template <class O>
 constexpr BlendTable kBlends = {
@@ -269,7 +281,11 @@ constexpr BlendTable kBlends = {
     {{BlendRuns<O, 0, false>, BlendRuns<O, 0, true>},
      {BlendRuns<O, 1, false>, BlendRuns<O, 1, true>},
      {BlendRuns<O, 2, false>, BlendRuns<O, 2, true>},
-     {BlendRuns<O, 10, false>, BlendRuns<O, 10, true>}}};
+     {BlendRuns<O, 10, false>, BlendRuns<O, 10, true>}},
+    {{BlendWholeGroups<O, 0, false>, BlendWholeGroups<O, 0, true>},
+     {BlendWholeGroups<O, 1, false>, BlendWholeGroups<O, 1, true>},
+     {BlendWholeGroups<O, 2, false>, BlendWholeGroups<O, 2, true>},
+     {BlendWholeGroups<O, 10, false>, BlendWholeGroups<O, 10, true>}}};
 
 }  // namespace
 }  // namespace kitcore

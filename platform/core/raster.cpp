@@ -87,6 +87,112 @@ class TurnedImage {
   // The columns x0 <= px < x1 and the rows y0 <= py < y1 the turn may cover, the rows to be set one
   // after another from y0. With skipClear, rows skip the columns whose texels are surely clear.
   void SetBox(int cx, int cy, long long x0, long long x1, long long y0, long long y1, bool skipClear) {
+    PlaceSides(cx, cy, x0, x1, y0, y1, skipClear);
+    SortSides();
+  }
+
+  // The columns of row py whose pixel centres fall inside the image (and, when skipping, may show
+  // a texel with any alpha). Inside the image is one run of columns, as sx and sy each only rise
+  // or only fall along a row, rounding included.
+  Span SetRow(long long py) {
+    double dy = static_cast<double>(py) + 0.5 - cy_;
+    dyA_ = dy * a_;
+    dyB_ = dy * b_;
+    const double row = static_cast<double>(py - y0_);
+    for (const Side* e = flats_; e != flats_ + flatCount_; ++e)
+      if (e->at + row * e->step < 0) return Span{0, 0};
+    // Two sides at a time, with no branch on their slopes: the greatest column where a side begins
+    // and the least where one ends. Where a side's column is not a number, both keep the bound
+    // they had, as std::max(low, at) and std::min(high, at) would.
+    const __m128d rows = _mm_set1_pd(row);
+    __m128d low = _mm_setzero_pd(), high = _mm_set1_pd(static_cast<double>(x1_ - x0_ - 1));
+    for (int i = 0; i < lowCount_; i += 2)
+      low = _mm_max_pd(_mm_add_pd(_mm_load_pd(lowAt_ + i), _mm_mul_pd(rows, _mm_load_pd(lowStep_ + i))), low);
+    for (int i = 0; i < highCount_; i += 2)
+      high = _mm_min_pd(_mm_add_pd(_mm_load_pd(highAt_ + i), _mm_mul_pd(rows, _mm_load_pd(highStep_ + i))), high);
+    const double first = _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(low, low), low));
+    const double last = _mm_cvtsd_f64(_mm_min_sd(_mm_unpackhi_pd(high, high), high));
+    // Rounded outwards; both are at least 0 when kept, so the conversions round down.
+    if (!(first <= last)) return Span{0, 0};
+    long long begin = x0_ + static_cast<long long>(first), end = x0_ + static_cast<long long>(last) + 1;
+    while (begin < end && !Inside(begin)) ++begin;
+    while (end > begin && !Inside(end - 1)) --end;
+    return begin < end ? Span{begin, end} : Span{0, 0};
+  }
+
+  // The texels for n pixels of the row from column px on, all inside the image, four at a time
+  // with Avx2 (only where the processor has it), else two. Up to three entries of out past n may
+  // be overwritten.
+  template <bool Avx2>
+  __attribute__((always_inline)) void Sample(long long px, int n, std::uint32_t* out) const {
+    const int c = static_cast<int>(px - x0_);
+    if constexpr (Avx2)
+      SampleFours(c, n, out);
+    else
+      SamplePairs(c, n, out);
+  }
+
+ private:
+  // From column x0 + c on. Texel offsets are v * pitch + u, with one multiply-add of 16-bit halves.
+  static_assert(kMaxImageSide < 32768, "texel coordinates and the pitch fit 16 bits");
+
+  void SamplePairs(int c, int n, std::uint32_t* out) const {
+    // Locals, as the stores to out could otherwise alias the members.
+    const std::uint32_t* base = base_;
+    const bool mirror = mirror_;
+    const __m128i pitch = _mm_set1_epi32(1 | pitch_ << 16);
+    const __m128i lastColumn = _mm_set1_epi32(view_.width - 1);
+    const __m128d dyA = _mm_set1_pd(dyA_), dyB = _mm_set1_pd(dyB_);
+    const __m128d halfW = _mm_set1_pd(halfW_), halfH = _mm_set1_pd(halfH_);
+    // Two pixels at a time: each pair's coordinates stay in the low lanes where the conversions
+    // leave them, with no shuffles between.
+    auto offsets = [&](int i) {
+      __m128d sx = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(dxA_ + c + i), dyB), halfW);
+      __m128d sy = _mm_add_pd(_mm_sub_pd(dyA, _mm_loadu_pd(dxB_ + c + i)), halfH);
+      __m128i u = _mm_cvttpd_epi32(sx), v = _mm_cvttpd_epi32(sy);
+      if (mirror) u = _mm_sub_epi32(lastColumn, u);
+      __m128i at = _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch);
+      return static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
+    };
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+      std::uint64_t pair = offsets(i);
+      out[i] = base[static_cast<std::uint32_t>(pair)];
+      out[i + 1] = base[pair >> 32];
+    }
+    if (i < n) out[i] = base[static_cast<std::uint32_t>(offsets(i))];
+  }
+
+  // The same four pixels at a time, the doubles worked out by the same operations in the same
+  // order. The texels are fetched by plain loads: on the processor we timed, one gather of four
+  // took longer than four loads.
+  __attribute__((target("avx2"))) void SampleFours(int c, int n, std::uint32_t* out) const {
+    const std::uint32_t* base = base_;
+    const bool mirror = mirror_;
+    const __m128i pitch = _mm_set1_epi32(1 | pitch_ << 16);
+    const __m128i lastColumn = _mm_set1_epi32(view_.width - 1);
+    const __m256d dyA = _mm256_set1_pd(dyA_), dyB = _mm256_set1_pd(dyB_);
+    const __m256d halfW = _mm256_set1_pd(halfW_), halfH = _mm256_set1_pd(halfH_);
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    for (int i = 0; i < n; i += 4) {
+      __m256d sx = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(dxA_ + c + i), dyB), halfW);
+      __m256d sy = _mm256_add_pd(_mm256_sub_pd(dyA, _mm256_loadu_pd(dxB_ + c + i)), halfH);
+      __m128i u = _mm256_cvttpd_epi32(sx), v = _mm256_cvttpd_epi32(sy);
+      if (mirror) u = _mm_sub_epi32(lastColumn, u);
+      __m128i at = _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch);
+      // Past the last pixel, where the coordinates mean nothing, the image's first texel is fetched
+      // instead.
+      if (i + 4 > n) at = _mm_and_si128(at, _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes));
+      const std::uint64_t lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
+      const std::uint64_t hi = static_cast<std::uint64_t>(_mm_extract_epi64(at, 1));
+      const __m128i texels = _mm_setr_epi32(static_cast<int>(base[static_cast<std::uint32_t>(lo)]), static_cast<int>(base[lo >> 32]),
+                                            static_cast<int>(base[static_cast<std::uint32_t>(hi)]), static_cast<int>(base[hi >> 32]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), texels);
+    }
+  }
+
+  // Sets the sides of the image and, when skipping, of its silhouette (see SetBox).
+  void PlaceSides(int cx, int cy, long long x0, long long x1, long long y0, long long y1, bool skipClear) {
     x0_ = x0;
     x1_ = x1;
     y0_ = y0;
@@ -144,106 +250,21 @@ class TurnedImage {
     seenSides_ = 4;
   }
 
-  // The columns of row py whose pixel centres fall inside the image (and, when skipping, may show
-  // a texel with any alpha). Inside the image is one run of columns, as sx and sy each only rise
-  // or only fall along a row, rounding included.
-  Span SetRow(long long py) {
-    double dy = static_cast<double>(py) + 0.5 - cy_;
-    dyA_ = dy * a_;
-    dyB_ = dy * b_;
-    const double row = static_cast<double>(py - y0_);
-    double low = 0, high = static_cast<double>(x1_ - x0_ - 1);
-    auto keep = [&](const Side* sides, int count) {
-      for (const Side* e = sides; e != sides + count; ++e) {
-        double at = e->at + row * e->step;
-        if (e->slope > 0)
-          low = std::max(low, at);
-        else if (e->slope < 0)
-          high = std::min(high, at);
-        else if (at < 0)
-          high = -1;
-      }
-    };
-    keep(sides_ + 4, seenSides_);
-    // Rounded outwards; both are at least 0 when kept, so the conversions round down.
-    if (!(low <= high)) return Span{0, 0};
-    long long seenBegin = x0_ + static_cast<long long>(low), seenEnd = x0_ + static_cast<long long>(high) + 1;
-    keep(sides_, 4);
-    if (!(low <= high)) return Span{0, 0};
-    long long begin = std::max(x0_ + static_cast<long long>(low), seenBegin);
-    long long end = std::min(x0_ + static_cast<long long>(high) + 1, seenEnd);
-    while (begin < end && !Inside(begin)) ++begin;
-    while (end > begin && !Inside(end - 1)) --end;
-    return begin < end ? Span{begin, end} : Span{0, 0};
-  }
-
-  // The texels for n pixels of the row from column px on, all inside the image. Up to three
-  // entries of out past n may be overwritten.
-  void Sample(long long px, int n, std::uint32_t* out) const {
-    const int c = static_cast<int>(px - x0_);
-    int done = useAvx2 ? SampleFours(c, n, out) : 0;
-    SamplePairs(c + done, n - done, out + done);
-  }
-
- private:
-  // From column x0 + c on. Texel offsets are v * pitch + u, with one multiply-add of 16-bit halves.
-  static_assert(kMaxImageSide < 32768, "texel coordinates and the pitch fit 16 bits");
-
-  void SamplePairs(int c, int n, std::uint32_t* out) const {
-    // Locals, as the stores to out could otherwise alias the members.
-    const std::uint32_t* base = base_;
-    const bool mirror = mirror_;
-    const __m128i pitch = _mm_set1_epi32(1 | pitch_ << 16);
-    const __m128i lastColumn = _mm_set1_epi32(view_.width - 1);
-    const __m128d dyA = _mm_set1_pd(dyA_), dyB = _mm_set1_pd(dyB_);
-    const __m128d halfW = _mm_set1_pd(halfW_), halfH = _mm_set1_pd(halfH_);
-    // Two pixels at a time: each pair's coordinates stay in the low lanes where the conversions
-    // leave them, with no shuffles between.
-    auto offsets = [&](int i) {
-      __m128d sx = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(dxA_ + c + i), dyB), halfW);
-      __m128d sy = _mm_add_pd(_mm_sub_pd(dyA, _mm_loadu_pd(dxB_ + c + i)), halfH);
-      __m128i u = _mm_cvttpd_epi32(sx), v = _mm_cvttpd_epi32(sy);
-      if (mirror) u = _mm_sub_epi32(lastColumn, u);
-      __m128i at = _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch);
-      return static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
-    };
-    int i = 0;
-    for (; i + 2 <= n; i += 2) {
-      std::uint64_t pair = offsets(i);
-      out[i] = base[static_cast<std::uint32_t>(pair)];
-      out[i + 1] = base[pair >> 32];
-    }
-    if (i < n) out[i] = base[static_cast<std::uint32_t>(offsets(i))];
-  }
-
-  // The same four pixels at a time, the doubles worked out by the same operations in the same
-  // order. The texels are fetched by plain loads: on the processor we timed, one gather of four
-  // took longer than four loads.
-  // Returns how many pixels it did.
-  __attribute__((target("avx2"))) int SampleFours(int c, int n, std::uint32_t* out) const {
-    const std::uint32_t* base = base_;
-    const bool mirror = mirror_;
-    const __m128i pitch = _mm_set1_epi32(1 | pitch_ << 16);
-    const __m128i lastColumn = _mm_set1_epi32(view_.width - 1);
-    const __m256d dyA = _mm256_set1_pd(dyA_), dyB = _mm256_set1_pd(dyB_);
-    const __m256d halfW = _mm256_set1_pd(halfW_), halfH = _mm256_set1_pd(halfH_);
-    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-    for (int i = 0; i < n; i += 4) {
-      __m256d sx = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(dxA_ + c + i), dyB), halfW);
-      __m256d sy = _mm256_add_pd(_mm256_sub_pd(dyA, _mm256_loadu_pd(dxB_ + c + i)), halfH);
-      __m128i u = _mm256_cvttpd_epi32(sx), v = _mm256_cvttpd_epi32(sy);
-      if (mirror) u = _mm_sub_epi32(lastColumn, u);
-      __m128i at = _mm_madd_epi16(_mm_or_si128(u, _mm_slli_epi32(v, 16)), pitch);
-      // Past the last pixel, where the coordinates mean nothing, the image's first texel is fetched
-      // instead.
-      if (i + 4 > n) at = _mm_and_si128(at, _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes));
-      const std::uint64_t lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
-      const std::uint64_t hi = static_cast<std::uint64_t>(_mm_extract_epi64(at, 1));
-      const __m128i texels = _mm_setr_epi32(static_cast<int>(base[static_cast<std::uint32_t>(lo)]), static_cast<int>(base[lo >> 32]),
-                                            static_cast<int>(base[static_cast<std::uint32_t>(hi)]), static_cast<int>(base[hi >> 32]));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), texels);
-    }
-    return n;
+  // The sides by what they bound: the first column (a positive slope), the last (a negative one) or
+  // whole rows (none); the first two in pairs, the place left in a pair standing for no bound.
+  void SortSides() {
+    std::fill_n(lowAt_, 8, -HUGE_VAL);
+    std::fill_n(highAt_, 8, HUGE_VAL);
+    std::fill_n(lowStep_, 8, 0.0);
+    std::fill_n(highStep_, 8, 0.0);
+    lowCount_ = highCount_ = flatCount_ = 0;
+    for (const Side* e = sides_; e != sides_ + 4 + seenSides_; ++e)
+      if (e->slope > 0)
+        lowAt_[lowCount_] = e->at, lowStep_[lowCount_++] = e->step;
+      else if (e->slope < 0)
+        highAt_[highCount_] = e->at, highStep_[highCount_++] = e->step;
+      else
+        flats_[flatCount_++] = *e;
   }
 
   // A bound on the columns of the rows (see SetBox): with a slope, the column at + step * row past
@@ -265,14 +286,50 @@ class TurnedImage {
   bool mirror_;
   const std::uint32_t* base_;
   int pitch_;
-  // The image's four sides, then (seenSides_ of them) the silhouette's.
+  // The image's four sides, then (seenSides_ of them) the silhouette's; and the same sorted
+  // (see SortSides).
   Side sides_[8];
   int seenSides_ = 0;
+  alignas(16) double lowAt_[8], lowStep_[8], highAt_[8], highStep_[8];
+  Side flats_[8];
+  int lowCount_ = 0, highCount_ = 0, flatCount_ = 0;
   long long x0_ = 0, x1_ = 0, y0_ = 0;
   int cy_ = 0;
   double dyA_ = 0, dyB_ = 0;
   double dxA_[kPictureWidth + 4], dxB_[kPictureWidth + 4];
 };
+
+// The rows y0 <= py < y1 of a turned draw (its box set), each sampled, then blended by the draw's
+// group function: in whole groups of eight, the blend's widest, so that no row ends in a narrower
+// group or pixel by pixel.
+template <bool Avx2>
+__attribute__((always_inline)) inline void DrawTurnedRows(TurnedImage& turn, long long y0, long long y1, bool transparent,
+                                                          GroupsFn blend) {
+  constexpr int kGroup = 8;
+  std::uint32_t samples[kPictureWidth + kGroup - 1];  // room for clearing a group's worth past the end
+  std::uint32_t* const picture = Picture();
+  for (long long py = y0; py < y1; ++py) {
+    Span span = turn.SetRow(py);
+    if (span.begin == span.end) continue;
+    // Padded on the right (or at the picture's edge, the left) with clear samples, which leave
+    // their pixels as they were.
+    int n = static_cast<int>(span.end - span.begin), padded = (n + kGroup - 1) & ~(kGroup - 1);
+    long long from = std::min<long long>(span.begin, kPictureWidth - padded);
+    int lead = static_cast<int>(span.begin - from);
+    std::fill_n(samples, kGroup - 1, 0u);
+    turn.Sample<Avx2>(span.begin, n, samples + lead);
+    if (!transparent)
+      for (int i = lead; i < lead + n; ++i) samples[i] |= 0xFF000000u;
+    std::fill_n(samples + lead + n, kGroup - 1, 0u);
+    blend(picture + py * kPictureWidth + from, samples, padded);
+  }
+}
+
+// The same built for AVX2, the sampling in line; only where the processor has it.
+__attribute__((target("avx2"))) void DrawTurnedRowsAvx2(TurnedImage& turn, long long y0, long long y1, bool transparent,
+                                                         GroupsFn blend) {
+  DrawTurnedRows<true>(turn, y0, y1, transparent, blend);
+}
 
 int DrawImageAt(int x, int y, int image, int transparent, bool mirrored) {
   backend::HoldWhileInactive();
@@ -426,26 +483,11 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int 
   if (transparent && view->seen.top == view->seen.bottom) return 0;
   TurnedImage turn{*view, cs / scale, sn / scale, mirror != 0};
   turn.SetBox(cx, cy, x0, x1, y0, y1, transparent != 0);
-  RowFn row = PickRow(true);
-  // Rows go to the blend in whole groups of eight, its widest, so that no row ends in a narrower
-  // group or pixel by pixel.
-  constexpr int kGroup = 8;
-  std::uint32_t samples[kPictureWidth + kGroup - 1];  // room for clearing a group's worth past the end
-  for (long long py = y0; py < y1; ++py) {
-    Span span = turn.SetRow(py);
-    if (span.begin == span.end) continue;
-    // Padded on the right (or at the picture's edge, the left) with clear samples, which leave
-    // their pixels as they were.
-    int n = static_cast<int>(span.end - span.begin), padded = (n + kGroup - 1) & ~(kGroup - 1);
-    long long from = std::min<long long>(span.begin, kPictureWidth - padded);
-    int lead = static_cast<int>(span.begin - from);
-    std::fill_n(samples, kGroup - 1, 0u);
-    turn.Sample(span.begin, n, samples + lead);
-    if (!transparent)
-      for (int i = lead; i < lead + n; ++i) samples[i] |= 0xFF000000u;
-    std::fill_n(samples + lead + n, kGroup - 1, 0u);
-    row(PictureAt(from, py), samples, padded, 1, 1, 0);
-  }
+  const GroupsFn blend = blends->groups[ModeIndex()][Tinted()];
+  if (useAvx2)
+    DrawTurnedRowsAvx2(turn, y0, y1, transparent != 0, blend);
+  else
+    DrawTurnedRows<false>(turn, y0, y1, transparent != 0, blend);
   return 0;
 }
 

@@ -223,9 +223,10 @@ TEST_F(RasterTurned, CellsOfASheetSampleTheirOwnTexels) {
   for (const Turn& t : kTurns) Check(own, cell, t, 1);
 }
 
-// Unturned, a turned draw is the plain one, for every blend: its rows go through the same blend
-// in whole groups of eight, padded with clear samples that must leave their pixels exactly as
-// they were, on the right or, at the picture's right edge, on the left.
+// Unturned, a turned draw is the plain one, for every blend, with AVX2 where the processor has
+// it and without: its rows go through the same blend in whole groups of eight, padded with clear
+// samples that must leave their pixels exactly as they were, on the right or, at the picture's
+// right edge, on the left.
 TEST_F(RasterTurned, UnturnedRowsBlendLikeThePlainDraw) {
   std::mt19937 random(99);
   const int w = 37, h = 5;
@@ -245,30 +246,33 @@ TEST_F(RasterTurned, UnturnedRowsBlendLikeThePlainDraw) {
                             {-12, 100}, {-11, 100}, {-10, 100}, {301, 237}, {302, 120}, {303, 120}, {304, 120},
                             {305, 120}, {306, 120}, {307, 120}, {308, 120}, {309, 120}, {319, 120}, {320, 120}};
   std::vector<std::uint32_t> plain(backdrop.size());
-  for (auto& m : modes)
-    for (auto& bright : brights)
-      for (int transparent : {0, 1})
-        for (int mirror : {0, 1})
-          for (auto& c : centres) {
-            SetBlendMode(m[0], m[1]);
-            SetDrawBrightness(static_cast<int>(bright[0]), static_cast<int>(bright[1]), static_cast<int>(bright[2]));
-            std::copy(backdrop.begin(), backdrop.end(), kitcore::Picture());
-            // At angle 0 and scale 1 the image starts at cx - ceil(w / 2), cy - ceil(h / 2).
-            if (mirror)
-              DrawImageMirrored(c[0] - 19, c[1] - 3, image, transparent);
-            else
-              DrawImage(c[0] - 19, c[1] - 3, image, transparent);
-            std::copy(kitcore::Picture(), kitcore::Picture() + plain.size(), plain.begin());
-            std::copy(backdrop.begin(), backdrop.end(), kitcore::Picture());
-            DrawImageRotated(c[0], c[1], 1.0, 0.0, image, transparent, mirror);
-            int wrong = 0;
-            for (int i = 0; i < kPictureWidth * kPictureHeight; ++i)
-              if (kitcore::Picture()[i] != plain[i] && wrong++ < 3)
-                ADD_FAILURE() << "mode " << m[0] << " bright " << bright[1] << " transparent " << transparent
-                              << " mirror " << mirror << " centre " << c[0] << "," << c[1] << ": pixel ("
-                              << i % kPictureWidth << ", " << i / kPictureWidth << ") is " << std::hex
-                              << kitcore::Picture()[i] << ", plain " << plain[i];
-          }
+  for (bool avx2 : {true, false})
+    for (auto& m : modes)
+      for (auto& bright : brights)
+        for (int transparent : {0, 1})
+          for (int mirror : {0, 1})
+            for (auto& c : centres) {
+              kitcore::UseAvx2WhereItExists(avx2);
+              SetBlendMode(m[0], m[1]);
+              SetDrawBrightness(static_cast<int>(bright[0]), static_cast<int>(bright[1]), static_cast<int>(bright[2]));
+              std::copy(backdrop.begin(), backdrop.end(), kitcore::Picture());
+              // At angle 0 and scale 1 the image starts at cx - ceil(w / 2), cy - ceil(h / 2).
+              if (mirror)
+                DrawImageMirrored(c[0] - 19, c[1] - 3, image, transparent);
+              else
+                DrawImage(c[0] - 19, c[1] - 3, image, transparent);
+              std::copy(kitcore::Picture(), kitcore::Picture() + plain.size(), plain.begin());
+              std::copy(backdrop.begin(), backdrop.end(), kitcore::Picture());
+              DrawImageRotated(c[0], c[1], 1.0, 0.0, image, transparent, mirror);
+              int wrong = 0;
+              for (int i = 0; i < kPictureWidth * kPictureHeight; ++i)
+                if (kitcore::Picture()[i] != plain[i] && wrong++ < 3)
+                  ADD_FAILURE() << (avx2 ? "" : "without AVX2, ") << "mode " << m[0] << " bright " << bright[1]
+                                << " transparent " << transparent << " mirror " << mirror << " centre " << c[0] << ","
+                                << c[1] << ": pixel ("
+                                << i % kPictureWidth << ", " << i / kPictureWidth << ") is " << std::hex
+                                << kitcore::Picture()[i] << ", plain " << plain[i];
+            }
 }
 
 }  // namespace
