@@ -307,7 +307,6 @@ __attribute__((always_inline)) inline void DrawTurnedRows(TurnedImage& turn, lon
                                                           GroupsFn blend) {
   constexpr int kGroup = 8;
   std::uint32_t samples[kPictureWidth + kGroup - 1];  // room for clearing a group's worth past the end
-  std::uint32_t* const picture = Picture();
   for (long long py = y0; py < y1; ++py) {
     Span span = turn.SetRow(py);
     if (span.begin == span.end) continue;
@@ -321,7 +320,7 @@ __attribute__((always_inline)) inline void DrawTurnedRows(TurnedImage& turn, lon
     if (!transparent)
       for (int i = lead; i < lead + n; ++i) samples[i] |= 0xFF000000u;
     std::fill_n(samples + lead + n, kGroup - 1, 0u);
-    blend(picture + py * kPictureWidth + from, samples, padded);
+    blend(PictureAt(from, py), samples, padded);
   }
 }
 
