@@ -226,6 +226,9 @@ bool Start(const WindowSettings& settings) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // The pad's own read updates the pads (and finds pads plugged in) once a frame. Left on, every
+  // event pump would update them again, polling the system's device monitors four times a frame.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   const Uint32 input = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK;
   if (SDL_Init(driverChosen ? input | SDL_INIT_VIDEO : input) != 0) {
     CannotStart(settings, SDL_GetError());
