@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/log.h"
 #include "state/input.h"
@@ -61,9 +62,11 @@ std::filesystem::path SaveTarget() {
   return {};
 }
 
-bool Exists(const std::filesystem::path& path) {
+// The permission bits of the file itself (not of a link's far end), when there is one.
+std::optional<mode_t> PermissionsOf(const std::filesystem::path& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return st.st_mode & 0777;
 }
 
 // False with errno set when any call failed.
@@ -99,17 +102,27 @@ void RemoveQuietly(const std::filesystem::path& path) {
 }
 
 // A new file, never one that is there already nor whatever a link by that name points to: a
-// leftover of an interrupted save is removed first (a link itself, not its far end).
-int CreateNewFile(const std::filesystem::path& path) {
+// leftover of an interrupted save is removed first (a link itself, not its far end). Given the
+// permissions of the save it replaces, it has them before it holds a byte, so a private save never
+// becomes readable by others for being saved.
+int CreateNewFile(const std::filesystem::path& path, std::optional<mode_t> permissions) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  const mode_t created = permissions ? 0600 : 0666;
   Step();
-  int fd = open(path.c_str(), kFlags, 0666);
+  int fd = open(path.c_str(), kFlags, created);
   if (fd < 0 && errno == EEXIST) {
     Step();
     if (unlink(path.c_str()) == 0) {
       Step();
-      fd = open(path.c_str(), kFlags, 0666);
+      fd = open(path.c_str(), kFlags, created);
     }
+  }
+  if (fd >= 0 && permissions && fchmod(fd, *permissions) != 0) {
+    const int error = errno;
+    close(fd);
+    unlink(path.c_str());
+    errno = error;
+    return -1;
   }
   return fd;
 }
@@ -155,16 +168,20 @@ bool WriteInPlace(const std::filesystem::path& target, const std::string& stored
 // Writes the stored bytes to a new temporary file beside the save, flushed to the disk, and only
 // then renames it over the save: a crash or a full disk never leaves a short save behind.
 // A folder that refuses new files still gets its save, written in place, rather than none.
-bool StoreSaveFile(const std::string& stored) {
+// The new file keeps the permissions of the save it replaces, or those given for a save that was
+// set aside just before; a first save gets the usual ones.
+bool StoreSaveFile(const std::string& stored, std::optional<mode_t> permissions = std::nullopt) {
   const std::filesystem::path target = SaveTarget();
   if (target.empty()) {
     LogLine("save: %s not written: %s", kSaveFileName, std::strerror(ELOOP));
     return false;
   }
-  const bool previous = Exists(target);
+  const std::optional<mode_t> old = PermissionsOf(target);
+  const bool previous = old.has_value();
+  if (previous) permissions = old;
   std::filesystem::path temporary = target;
   temporary += ".tmp";
-  const int fd = CreateNewFile(temporary);
+  const int fd = CreateNewFile(temporary, permissions);
   if (fd < 0) return WriteInPlace(target, stored, previous, std::strerror(errno));
   if (SyncAndClose(fd, WriteAll(fd, stored))) {
     Step();
@@ -207,19 +224,43 @@ void LeaveUnreadableSaveAlone(int error) {
           std::strerror(error));
 }
 
+// Renames the file to the first free one of "<name>.bad", "<name>.bad.2", "<name>.bad.3", ...: a copy
+// set aside by an earlier start is someone's progress too, and is never written over. On failure,
+// kept is the name the file could not be given.
+bool SetAside(const std::filesystem::path& file, std::filesystem::path& kept) {
+  constexpr int kMostCopies = 1000;
+  for (int n = 1; n <= kMostCopies; ++n) {
+    kept = file;
+    kept += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
+    Step();
+    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EINVAL) {
+      // A file system that cannot refuse to replace: the name is looked at first, which the
+      // folder's lock makes safe, since no other copy of the game works in it meanwhile.
+      if (PermissionsOf(kept)) continue;
+      Step();
+      return std::rename(file.c_str(), kept.c_str()) == 0;
+    }
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
 // A save that ends before its record does is what an interrupted write leaves behind: the words it
 // lacks are not the player's, so the run starts from the defaults, as without a save. What it does
 // hold is kept beside it; when it cannot be, the file is left alone for the whole run instead.
 void ReplaceShortSave(int recordBytes) {
   saveRecord = DefaultSaveRecord();
+  std::optional<mode_t> permissions;
   if (recordBytes == 0) {
     LogLine("save: %s is empty: running on the defaults", kSaveFileName);
   } else {
     const std::filesystem::path target = SaveTarget();
+    permissions = PermissionsOf(target);
     std::filesystem::path kept = target;
     kept += ".bad";
-    Step();
-    if (target.empty() || std::rename(target.c_str(), kept.c_str()) != 0) {
+    if (target.empty() || !SetAside(target, kept)) {
       saveFileUnreadable = true;
       LogLine("save: %s holds %d of the record's %d bytes: running on the defaults and leaving the file as it is,"
               " since it cannot be kept as %s (%s)",
@@ -229,7 +270,7 @@ void ReplaceShortSave(int recordBytes) {
     LogLine("save: %s holds %d of the record's %d bytes: kept as %s, running on the defaults", kSaveFileName,
             recordBytes, kSaveBytes, kept.filename().c_str());
   }
-  StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord)));
+  StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord)), permissions);
 }
 }  // namespace
 

@@ -44,9 +44,10 @@ std::string ExpandLineFeeds(const std::array<std::uint8_t, kSaveBytes>& bytes);
 // Reads the file (creating it with defaults when missing), then sets the live pad masks and progress.
 // A file that is there but cannot be read leaves the defaults in the record. At the run's first
 // load, a file shorter than its record is replaced by the defaults, and kept as "savedata.dat.bad"
-// unless it is empty.
+// (or ".bad.2", ".bad.3", ...: never over an earlier kept copy) unless it is empty.
 void LoadSaveData();
 // Copies the live values into the record and rewrites the whole file; an interrupted or failed
-// write leaves the previous file as it was. A save that is a link is written where it leads.
+// write leaves the previous file as it was. A save that is a link is written where it leads. The
+// new file keeps the permission bits of the one it replaces.
 // Every failure goes to the log.
 void WriteSaveData();

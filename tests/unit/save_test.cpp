@@ -6,10 +6,12 @@
 
 #include <sys/wait.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "platform/log.h"
 #include "shell/save.h"
@@ -535,11 +537,13 @@ TEST_F(SaveFile, ShortSaveAtStartRunsOnTheDefaultsAndIsKeptBesideIt) {
 }
 
 // When the short file cannot be kept beside it, it is not replaced: the run goes on with the
-// defaults and saves nothing over it.
+// defaults and saves nothing over it. A linked save whose name is as long as a name may be leaves no
+// room for the kept copy's, whoever runs the game.
 TEST_F(SaveFile, ShortSaveThatCannotBeKeptIsLeftAlone) {
   const std::string bytes = Stored(DefaultSaveRecord()).substr(0, 40);
-  WriteFileBytes(kSaveFileName, bytes);
-  std::filesystem::create_directory(kBad);  // no file is renamed over a folder
+  const std::string longest(NAME_MAX - 2, 's');
+  WriteFileBytes(longest, bytes);
+  std::filesystem::create_symlink(longest, kSaveFileName);
   OpenKitLog();
   EXPECT_TRUE(SameRecord(LoadAtStart(), DefaultSaveRecord()));
   stagesUnlocked = 2;
@@ -548,10 +552,89 @@ TEST_F(SaveFile, ShortSaveThatCannotBeKeptIsLeftAlone) {
   EXPECT_TRUE(SameRecord(saveRecord, DefaultSaveRecord())) << "the options menu's reload shows the defaults";
   CloseKitLog();
   EXPECT_EQ(ReadFileBytes(kSaveFileName), bytes);
-  EXPECT_TRUE(std::filesystem::is_directory(kBad));
+  EXPECT_TRUE(std::filesystem::is_symlink(kSaveFileName));
   const std::string log = ReadFileBytes("Log.txt");
-  EXPECT_EQ(LinesWith(log, "cannot be kept as savedata.dat.bad"), 1) << log;
+  EXPECT_EQ(LinesWith(log, "cannot be kept as " + longest + ".bad (File name too long)"), 1) << log;
   EXPECT_EQ(LinesWith(log, "left as it is"), 1) << log;
+}
+
+// A copy kept by an earlier start is never written over: each new one takes the next free name,
+// and the log names the one it took. A folder by a kept copy's name is passed over like a file.
+TEST_F(SaveFile, EachShortSaveIsKeptUnderANameOfItsOwn) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> taken;  // names already there, each holding its own name (or a folder)
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"the first", {}, kBad},
+      {"after one kept copy", {kBad}, kBad + ".2"},
+      {"after a folder by the first name", {kBad + "/"}, kBad + ".2"},
+      {"after three", {kBad, kBad + ".2", kBad + ".3"}, kBad + ".4"},
+      {"in a gap", {kBad, kBad + ".3"}, kBad + ".2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+    for (const std::string& name : c.taken) {
+      if (name.back() == '/')
+        std::filesystem::create_directory(name);
+      else
+        WriteFileBytes(name, name);
+    }
+    const std::string bytes = Stored(DefaultSaveRecord()).substr(0, 50);
+    WriteFileBytes(kSaveFileName, bytes);
+    OpenKitLog();
+    EXPECT_TRUE(SameRecord(LoadAtStart(), DefaultSaveRecord()));
+    CloseKitLog();
+    EXPECT_EQ(ReadFileBytes(c.expected), bytes);
+    for (const std::string& name : c.taken)
+      if (name.back() != '/') {
+        EXPECT_EQ(ReadFileBytes(name), name) << "an earlier kept copy changed";
+      }
+    EXPECT_EQ(ReadFileBytes(kSaveFileName), Stored(DefaultSaveRecord()));
+    const std::string log = ReadFileBytes("Log.txt");
+    EXPECT_EQ(LinesWith(log, "kept as " + c.expected + ", running on the defaults"), 1) << log;
+  }
+}
+
+// Saving never widens who may read or write the save: the new file has the permission bits of the
+// one it replaces, including the short save it was kept in place of. A first save gets the usual
+// ones (the umask's).
+TEST_F(SaveFile, SaveKeepsThePermissionsOfTheFileItReplaces) {
+  const mode_t umaskNow = umask(022);
+  umask(umaskNow);
+  const std::string full = Stored(DefaultSaveRecord());
+  struct Case {
+    const char* what;
+    std::string bytes;  // the save found at start; none when empty and mode is 0
+    mode_t mode;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {"private", full, 0600, 0600},
+      {"read-only", full, 0444, 0444},
+      {"group-readable", full, 0640, 0640},
+      {"open to all", full, 0666, 0666},
+      {"a private short save", full.substr(0, 30), 0600, 0600},
+      {"a private empty save", "", 0600, 0600},
+      {"none", "", 0, static_cast<mode_t>(0666 & ~umaskNow)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+    if (c.mode != 0) {
+      WriteFileBytes(kSaveFileName, c.bytes);
+      ASSERT_EQ(chmod(kSaveFileName, c.mode), 0);
+    }
+    LoadAtStart();
+    stagesUnlocked = 2;
+    WriteSaveData();
+    struct stat st;
+    ASSERT_EQ(stat(kSaveFileName, &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected) << std::oct << (st.st_mode & 07777);
+    EXPECT_EQ(LoadAtStart().stagesUnlocked, 2) << "the save went through";
+  }
 }
 
 // Whatever is found under the temporary file's name is never written through: a save makes a new
