@@ -27,5 +27,10 @@ int PresentFrame();
 int WaitVerticalBlanks(int n);
 int EndKit();
 
+// From here on Ctrl+C (SIGINT), SIGTERM and a closed terminal (SIGHUP) end the game as a closed
+// window does, at the next message pump, even one that comes after the signal; a signal its
+// starter asked to ignore (nohup) stays ignored. Called first thing, before any file is opened.
+void CatchEndSignals();
+
 // Shuts the kit down and ends the process with the given exit code.
 [[noreturn]] void EndProcess(int exitCode);

@@ -1,3 +1,7 @@
+#include "platform/frame.h"
 #include "shell/run_game.h"
 
-int main() { return RunGame(); }
+int main() {
+  CatchEndSignals();
+  return RunGame();
+}

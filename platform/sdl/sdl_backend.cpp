@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "platform/core/backend.h"
+#include "platform/core/end_signals.h"
 #include "platform/core/instance_lock.h"
 #include "platform/core/joypad.h"
 #include "platform/core/pacer.h"
@@ -34,29 +34,6 @@ std::uint8_t keyDown[256];
 // A developer's hook for smoke tests under dummy drivers: the window closes after this many frames.
 long smokeFrames = -1;
 long framesShown = 0;
-// Set by a closed terminal. SDL turns Ctrl+C and SIGTERM into a close of the window; a hangup
-// ends the game the same orderly way, so a save being written finishes and the log ends whole.
-// Any thread may take the signal; a lock-free atomic is safe to set from a handler.
-std::atomic<bool> hungUp{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-void OnHangup(int) { hungUp = true; }
-
-// Once per process, and never over a hangup its starter asked to ignore (nohup). The handler
-// stays until the process ends: a hangup after the kit ended must not cut its last lines short.
-void CatchHangup() {
-  static bool asked = false;
-  if (asked) return;
-  asked = true;
-  struct sigaction old{};
-  if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
-  struct sigaction action{};
-  action.sa_handler = OnHangup;
-  action.sa_flags = SA_RESTART;  // a save being written goes on as if nothing had happened
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGHUP, &action, nullptr);
-}
-
 void OpenFirstPad() {
   if (controller || joystick) return;
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
@@ -111,10 +88,23 @@ void HandleEvent(const SDL_Event& e) {
   }
 }
 
+// Ctrl+C, SIGTERM and a closed terminal close the window, so a save being written finishes and
+// the log ends whole. SDL's own handlers are kept off: they would cover two of the three, and only
+// from the window's start.
+void CloseOnEndSignal() {
+  static bool said = false;
+  const int signal = kitcore::EndSignal();
+  if (signal == 0) return;
+  closed = true;
+  if (said) return;
+  said = true;
+  LogLine("kit: %s: the game ends", signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+}
+
 void DrainEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  if (hungUp) closed = true;
+  CloseOnEndSignal();
 }
 
 bool HasEnv(const char* name) {
@@ -224,6 +214,7 @@ bool Start(const WindowSettings& settings) {
     CannotStart(settings, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     return false;
   }
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   // The pad's own read updates the pads (and finds pads plugged in) once a frame. Left on, every
@@ -273,7 +264,6 @@ bool Start(const WindowSettings& settings) {
     LogLine("kit: video driver %s, renderer %s", SDL_GetCurrentVideoDriver(), info.name);
   SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE);
   OpenFirstPad();
-  CatchHangup();
   closed = false;
   active = true;
   pacer.Restart();
@@ -291,7 +281,7 @@ void HoldWhileInactive() {
   while (!active && !closed) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 50)) HandleEvent(e);
-    if (hungUp) closed = true;
+    CloseOnEndSignal();
   }
   // The time spent frozen is not owed to the game as frames to catch up.
   if (!active) pacer.Restart();
