@@ -2,7 +2,8 @@
 # The real program started the ways a player starts it, each run in a game folder of its own (a
 # temporary one whose dat/ links to the bundled data), never in the build's or the player's.
 #   game_start_test.sh <case> <quorvane program> <dat folder>
-# Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place, hangup, no_sound.
+# Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place, hangup, no_sound,
+# save_at_start, early_signal.
 set -euo pipefail
 case_name=$1 game=$(realpath "$2") data=$(realpath "$3")
 
@@ -213,6 +214,87 @@ case $case_name in
     sleep 1
     kill -0 "$first_pid" 2>/dev/null || fail "a game started to ignore hangups ended on one"
     stop_first_copy
+    ;;
+  save_at_start)
+    # What the first read of the save finds reaches Log.txt, although the log opens after it: a save
+    # cut short is kept aside under a name of its own, never over a copy kept before, and the
+    # defaults written in its place are as private as it was; a save that cannot be read says why.
+    # Each plan: the save's bytes, its mode, the name it must be kept as.
+    for plan in "first-short-save 600 savedata.dat.bad" "second 640 savedata.dat.bad.2" "third 444 savedata.dat.bad.3"; do
+      read -r bytes mode kept <<<"$plan"
+      printf '%s' "$bytes" >"$folder/savedata.dat"
+      chmod "$mode" "$folder/savedata.dat"
+      run "save-$bytes" SDL_VIDEODRIVER=dummy
+      [ "$rc" -eq 0 ] || fail "$bytes: exit code $rc"
+      grep -q "^save: savedata.dat holds ${#bytes} of the record's 368 bytes: kept as $kept, running on the defaults\$" \
+        "$folder/Log.txt" || fail "$bytes: Log.txt does not say the short save was kept as $kept"
+      [ "$(cat "$folder/$kept")" = "$bytes" ] || fail "$bytes: $kept does not hold the short save"
+      [ "$(stat -c %s "$folder/savedata.dat")" -eq 368 ] || fail "$bytes: no save of the defaults in its place"
+      [ "$(stat -c %a "$folder/savedata.dat")" = "$mode" ] ||
+        fail "$bytes: the new save's mode is $(stat -c %a "$folder/savedata.dat"), not the short save's $mode"
+    done
+    [ "$(cat "$folder/savedata.dat.bad")" = first-short-save ] || fail "the first kept copy was written over"
+    [ "$(cat "$folder/savedata.dat.bad.2")" = second ] || fail "the second kept copy was written over"
+    for what in empty folder loop; do
+      rm -rf "$folder"/savedata.dat* "$folder/loop.dat"
+      case $what in
+        empty)
+          : >"$folder/savedata.dat"
+          said="savedata.dat is empty: running on the defaults"
+          ;;
+        folder)
+          mkdir "$folder/savedata.dat"
+          said="savedata.dat cannot be read (Is a directory)"
+          ;;
+        loop)
+          ln -s loop.dat "$folder/savedata.dat"
+          ln -s savedata.dat "$folder/loop.dat"
+          said="savedata.dat cannot be read (Too many levels of symbolic links)"
+          ;;
+      esac
+      run "save-$what" SDL_VIDEODRIVER=dummy
+      [ "$rc" -eq 0 ] || fail "$what: exit code $rc"
+      grep -qF "save: $said" "$folder/Log.txt" || fail "$what: Log.txt does not say '$said'"
+    done
+    ;;
+  early_signal)
+    # Ctrl+C, SIGTERM and a closed terminal end the game the orderly way even before its window
+    # opens. The save is a pipe, so the game waits in its first read of it, after taking its lock
+    # and before the window, until the test has sent the signal and then writes a whole save.
+    run make_save SDL_VIDEODRIVER=dummy
+    [ "$rc" -eq 0 ] || fail "the run that makes a save ended with $rc"
+    mv "$folder/savedata.dat" "$work/save.dat"
+    for signal in HUP INT TERM; do
+      rm -f "$folder/Log.txt" "$folder/Quorvane.lock"
+      mkfifo "$folder/savedata.dat"
+      (cd "$folder" && exec env "${base_env[@]}" env --default-signal=HUP,INT,TERM SDL_VIDEODRIVER=dummy \
+        QUORVANE_SMOKE_FRAMES=100000 "$game") >/dev/null 2>"$work/early.err" &
+      first_pid=$!
+      # The game holds its lock (seen without taking it, which would refuse the game): it has started.
+      held=
+      for _ in $(seq 300); do
+        if [ -e "$folder/Quorvane.lock" ] && grep -q ":$(stat -c %i "$folder/Quorvane.lock") " /proc/locks; then
+          held=yes
+          break
+        fi
+        kill -0 "$first_pid" 2>/dev/null || fail "SIG$signal: the game ended before it took its lock"
+        sleep 0.1
+      done
+      [ -n "$held" ] || fail "SIG$signal: the game did not take its lock within 30 s"
+      kill -"$signal" "$first_pid"
+      # Its two reads of the save (at start and after loading); nobody reads a pipe of a dead game.
+      timeout 30 sh -c 'cat "$1" >"$2" && cat "$1" >"$2"' - "$work/save.dat" "$folder/savedata.dat" 2>/dev/null &
+      feeder=$!
+      rc=0
+      wait "$first_pid" || rc=$?
+      first_pid=
+      kill "$feeder" 2>/dev/null || true
+      wait "$feeder" 2>/dev/null || true
+      [ "$rc" -eq 0 ] || fail "SIG$signal before the window: exit code $rc"
+      grep -q "^kit: SIG$signal: the game ends\$" "$folder/Log.txt" || fail "Log.txt does not say SIG$signal ended the game"
+      tail -n 1 "$folder/Log.txt" | grep -q '^kit: ended' || fail "SIG$signal: Log.txt does not end with the kit's end"
+      rm -f "$folder/savedata.dat"
+    done
     ;;
   *)
     fail "unknown case"
