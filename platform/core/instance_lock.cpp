@@ -7,11 +7,20 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/log.h"
 
 namespace kitcore {
 namespace {
 int folderFd = -1;
 int userFd = -1;
+// Set by a claim that lets the game run, with or without a lock that could not be had, so the next
+// claim (the game claims before it reads its files, and again at the kit's start) keeps to it.
+bool claimed = false;
+// Only the process's first claim looks for a lock handed on: the game claims before it opens any
+// file, so a descriptor of the lock found then was inherited, never one the process opened itself.
+bool firstClaim = true;
 
 // The runtime directory as the XDG base directory convention wants it: absolute, owned by the user
 // and closed to everyone else.
@@ -28,21 +37,44 @@ bool SameFile(int a, int b) {
 
 enum class Lock { Taken, HeldElsewhere, Unavailable };
 
+Lock Unavailable(const std::string& path, const char* why) {
+  LogLine("kit: cannot lock %s (%s); a second copy would not be kept out", path.c_str(), why);
+  return Lock::Unavailable;
+}
+
+// Descriptors a shell hands on are numbered low: ./play's is 9, those bash picks itself start at 10.
+constexpr int kInheritedDescriptors = 1024;
+
+// A descriptor of the lock file that the program which started this one handed on while holding the
+// lock (./play does, so that no other start can come between its check and the game). Taken over
+// only when its open file description already holds the lock, which `fresh` found held: flock then
+// succeeds on that description alone, so one handed on without the lock refuses as any other.
+int InheritedHolder(int fresh) {
+  for (int fd = 3; fd < kInheritedDescriptors; ++fd) {
+    if (fd == fresh || !SameFile(fd, fresh)) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fcntl(fd, F_SETFD, FD_CLOEXEC) == 0) return fd;
+  }
+  return -1;
+}
+
 // A lock already held through `held` (the game started in its own runtime directory) counts as
-// taken: a second open description of the same file would otherwise refuse its own process.
+// taken: a second open description of the same file would otherwise refuse its own process. The
+// file is never reached through a link, which could make a file wherever it points.
 Lock Take(const std::string& path, int held, int& fd) {
-  fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return Lock::Unavailable;
+  fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return Unavailable(path, errno == ELOOP ? "it is a link" : std::strerror(errno));
   if (held >= 0 && SameFile(fd, held)) {
     close(fd);
     fd = -1;
     return Lock::Taken;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
-  const bool busy = errno == EWOULDBLOCK;
+  const int error = errno;
+  const int inherited = error == EWOULDBLOCK && firstClaim ? InheritedHolder(fd) : -1;
   close(fd);
-  fd = -1;
-  return busy ? Lock::HeldElsewhere : Lock::Unavailable;
+  fd = inherited;
+  if (inherited >= 0) return Lock::Taken;
+  return error == EWOULDBLOCK ? Lock::HeldElsewhere : Unavailable(path, std::strerror(error));
 }
 
 void Drop(int& fd) {
@@ -60,21 +92,25 @@ std::string UserLockPath(const std::string& caption) {
   return IsPrivateRuntimeDir(dir) ? std::string(dir) + "/" + caption + ".lock" : std::string();
 }
 
-// A lock that cannot be had at all (a folder that refuses the file, a file system without locks)
+// A lock that cannot be had at all (a link or a folder in its place, a file system without locks)
 // refuses nobody: better to run than to refuse.
 bool AcquireInstanceLock(const std::string& caption) {
-  if (folderFd >= 0 || userFd >= 0) return true;
-  if (Take(FolderLockPath(caption), -1, folderFd) == Lock::HeldElsewhere) return false;
+  if (claimed) return true;
   const std::string user = UserLockPath(caption);
-  if (!user.empty() && Take(user, folderFd, userFd) == Lock::HeldElsewhere) {
+  bool free = Take(FolderLockPath(caption), -1, folderFd) != Lock::HeldElsewhere;
+  if (free && !user.empty()) free = Take(user, folderFd, userFd) != Lock::HeldElsewhere;
+  firstClaim = false;
+  if (!free) {
     Drop(folderFd);
     return false;
   }
+  claimed = true;
   return true;
 }
 
 void ReleaseInstanceLock() {
   Drop(userFd);
   Drop(folderFd);
+  claimed = false;
 }
 }  // namespace kitcore

@@ -10,6 +10,7 @@ std::string FolderLockPath(const std::string& caption);
 // empty: never in a directory other users can write to, where anyone could take it first.
 std::string UserLockPath(const std::string& caption);
 // Takes both locks and keeps them until ReleaseInstanceLock; false when another copy holds either.
+// A descriptor of a lock that the starting program held and handed on (./play's) is taken over.
 bool AcquireInstanceLock(const std::string& caption);
 void ReleaseInstanceLock();
 }  // namespace kitcore

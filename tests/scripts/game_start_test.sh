@@ -3,7 +3,7 @@
 # temporary one whose dat/ links to the bundled data), never in the build's or the player's.
 #   game_start_test.sh <case> <quorvane program> <dat folder>
 # Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place, hangup, no_sound,
-# save_at_start, early_signal.
+# save_at_start, early_signal, handed_lock, unusable_lock.
 set -euo pipefail
 case_name=$1 game=$(realpath "$2") data=$(realpath "$3")
 
@@ -295,6 +295,61 @@ case $case_name in
       tail -n 1 "$folder/Log.txt" | grep -q '^kit: ended' || fail "SIG$signal: Log.txt does not end with the kit's end"
       rm -f "$folder/savedata.dat"
     done
+    ;;
+  handed_lock)
+    # What ./play does: it takes the folder's lock and keeps it, on descriptor 9, while it becomes
+    # the game, which takes that descriptor over, so no other start comes between.
+    lock=$folder/Quorvane.lock
+    exec 9<>"$lock"
+    flock -n 9 || fail "the lock was not free to begin with"
+    run handed SDL_VIDEODRIVER=dummy
+    exec 9>&-
+    [ "$rc" -eq 0 ] || fail "a game handed the lock held for it exits with $rc"
+    [ "$(lines "$work/handed.err")" -eq 0 ] || fail "a game handed its lock printed to standard error"
+    tail -n 1 "$folder/Log.txt" | grep -q '^kit: ended' || fail "the game handed its lock did not run its frames"
+    # Meanwhile, with only the game holding the lock (./play is gone into it), it keeps every other
+    # copy out, and lets go when it ends. The second copies have no runtime directory, so the
+    # folder's lock alone decides.
+    exec 9<>"$lock"
+    flock -n 9 || fail "the lock outlived the game"
+    start_first_copy
+    exec 9>&-
+    ! flock -n "$lock" true || fail "the lock was free while the game handed it ran"
+    expect_second_refused second -u XDG_RUNTIME_DIR
+    stop_first_copy
+    flock -n "$lock" true || fail "the lock outlived the game handed it"
+    # A descriptor handed on without the lock held is no lock of its own: two copies handed the same
+    # one are one copy too many.
+    exec 9<>"$lock"
+    start_first_copy
+    expect_second_refused second_handed_the_same -u XDG_RUNTIME_DIR
+    exec 9>&-
+    stop_first_copy
+    ;;
+  unusable_lock)
+    # A lock that cannot be had at all refuses nobody, and neither lock is ever reached through a
+    # link: one to nowhere must not make its target, one to a lock another program holds must not
+    # refuse the game. Each kind in the place of both the folder's lock and the per-user one.
+    : >"$work/held"
+    exec 8<>"$work/held"
+    flock -n 8 || fail "could not hold the link's target"
+    for kind in dangling_link held_link folder; do
+      for place in "$folder" "$work/run"; do
+        rm -rf "$place/Quorvane.lock"
+        case $kind in
+          dangling_link) ln -s "$place/nowhere" "$place/Quorvane.lock" ;;
+          held_link) ln -s "$work/held" "$place/Quorvane.lock" ;;
+          folder) mkdir "$place/Quorvane.lock" ;;
+        esac
+      done
+      run "$kind" SDL_VIDEODRIVER=dummy 8>&-
+      [ "$rc" -eq 0 ] || fail "$kind: exit code $rc"
+      [ "$(lines "$work/$kind.err")" -eq 0 ] || fail "$kind: the game printed to standard error"
+      for place in "$folder" "$work/run"; do
+        [ ! -e "$place/nowhere" ] || fail "$kind: the game made the target of $place/Quorvane.lock"
+      done
+    done
+    exec 8>&-
     ;;
   *)
     fail "unknown case"
