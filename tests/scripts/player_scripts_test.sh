@@ -17,7 +17,7 @@ fail() {
 # --- the fakes -----------------------------------------------------------------------------------
 fakes=$work/fakes tools=$work/tools
 mkdir -p "$fakes" "$tools"
-for t in bash sh env grep sed mktemp rm cp mv mkdir find cat nproc dirname seq touch chmod flock; do
+for t in bash sh env grep sed mktemp rm cp mv mkdir find cat nproc dirname seq touch chmod flock ln chown; do
   ln -s "$(command -v "$t")" "$tools/$t"
 done
 # Every call of a fake is a line in $FAKE_CALLS. A real sudo starts its command with a clean
@@ -64,15 +64,29 @@ if [ "$1" = install ] && [ -n "${FAKE_APT_FAILS:-}" ]; then echo "E: Unable to l
 exit 0
 EOF
 # cmake: configuring writes a cache that records where it was made; building makes a game that
-# records where it runs, and a dat/ folder.
+# records where it runs and how it finds its lock, and a dat/ folder.
 cat >"$fakes/cmake" <<'EOF'
 #!/bin/bash
 echo "cmake $*" >>"$FAKE_CALLS"
 if [ "$1" = --build ]; then
   mkdir -p build/game/dat/system
   echo image >build/game/dat/system/load.png
-  # The game takes its own lock first, as the real one does.
-  printf '#!/bin/bash\necho "game ran in $(pwd)" >>"$FAKE_CALLS"\nexec 8>>Quorvane.lock; flock -n 8 && echo "game took its lock" >>"$FAKE_CALLS"\nexit 7\n' >build/game/quorvane
+  # Whether the lock was free when the game started, and whether a descriptor handed on to it holds
+  # the lock, as the real game takes it over; never through a link.
+  cat >build/game/quorvane <<'GAME'
+#!/bin/bash
+echo "game ran in $(pwd)" >>"$FAKE_CALLS"
+if [ ! -L Quorvane.lock ] && flock -n Quorvane.lock true 2>/dev/null; then
+  echo "game found its lock free" >>"$FAKE_CALLS"
+fi
+for fd in /proc/$$/fd/*; do
+  n=${fd##*/}
+  if [ "$n" -gt 2 ] && [ "$fd" -ef Quorvane.lock ] && flock -n "$n"; then
+    echo "game holds its lock from ./play" >>"$FAKE_CALLS"
+  fi
+done
+exit 7
+GAME
   chmod +x build/game/quorvane
 else
   mkdir -p build
@@ -112,6 +126,8 @@ run() {
   rc=0
   (cd "$checkout" && ${as_user:-} env -i "${vars[@]}" "$@") >"$work/out" 2>&1 || rc=$?
 }
+# Root without its power to ignore permissions, as a player has none, for a test run as root.
+unprivileged="setpriv --bounding-set=-dac_override,-dac_read_search,-fowner"
 called() { grep -qF -- "$1" "$work/calls"; }
 said() { grep -qF -- "$1" "$work/out"; }
 out_lines() { grep -c '' "$work/out" || true; }
@@ -206,9 +222,10 @@ for shell in direct sh; do
   [ "$rc" -eq 7 ] || fail "exit code $rc, expected the game's 7"
   called "game ran in $game_dir" || fail "the game did not run in the player's folder"
   [ -f "$game_dir/dat/system/load.png" ] || fail "no bundled dat/ in the player's folder"
-  # ./play's own hold on the lock ends before the game starts: the game takes it, and nothing
-  # keeps it once the game has ended.
-  called "game took its lock" || fail "the game found its lock held by ./play"
+  # ./play holds the lock from its check on and hands it to the game, so no other start comes
+  # between; nothing keeps it once the game has ended.
+  ! called "game found its lock free" || fail "the lock was free between ./play's check and the game"
+  called "game holds its lock from ./play" || fail "the game was not handed the lock ./play held"
   flock -n "$game_dir/Quorvane.lock" true || fail "the lock outlived the game"
 done
 
@@ -232,6 +249,33 @@ run 1000 no bash -c 'mkdir -p "$HOME/.local/share/quorvane/dat" && echo progress
 current="./play with XDG_DATA_HOME"
 XDG_DATA_HOME=$work/home/data run 1000 no ./play
 called "game ran in $work/home/data/quorvane" || fail "XDG_DATA_HOME not followed"
+
+# Whatever stands in the lock's place, ./play says so in one line of its own, naming the file and
+# what to do, then goes on, as the game does; a link is never followed. As the user who runs this
+# test and, for root, as root without its power over permissions, as a player after a run as root.
+privileges=(own)
+[ "$(id -u)" -ne 0 ] || privileges+=(none)
+for privilege in "${privileges[@]}"; do
+  kinds="folder dangling_link"
+  [ "$privilege" = own ] || kinds+=" other_user"
+  for kind in $kinds; do
+    current="./play, $kind in the lock's place ($privilege privileges)"
+    case $kind in
+      folder) make='mkdir "$d/Quorvane.lock"' why="it is a folder" ;;
+      dangling_link) make='ln -s "$HOME/nowhere" "$d/Quorvane.lock"' why="it is a link" ;;
+      other_user) make=': >"$d/Quorvane.lock" && chown 65534 "$d/Quorvane.lock"' why="it belongs to another user" ;;
+    esac
+    [ "$privilege" = own ] || as_user=$unprivileged
+    run 1000 no bash -c 'd=$HOME/.local/share/quorvane && mkdir -p "$d" && '"$make"' && ./play'
+    as_user=
+    [ "$rc" -eq 7 ] || fail "exit code $rc, expected the game's 7"
+    [ "$(out_lines)" -eq 1 ] || fail "expected one line, got $(out_lines)"
+    said "Quorvane cannot lock $game_dir/Quorvane.lock ($why)" || fail "does not name the file and why"
+    said ": remove it." || fail "does not say what to do"
+    called "game ran in $game_dir" || fail "the game did not run"
+    [ ! -e "$work/home/nowhere" ] || fail "the link's target was made"
+  done
+done
 
 current="./play in a moved checkout"
 rm -rf "$checkout/build"
@@ -279,7 +323,7 @@ current="./play with a build/ the user cannot write"
 # What an earlier sudo ./play left behind; root takes the power to ignore permissions off first.
 run 1000 no ./play
 chmod -R a-w "$checkout/build"
-if [ "$(id -u)" -eq 0 ]; then as_user="setpriv --bounding-set=-dac_override,-dac_read_search,-fowner"; fi
+if [ "$(id -u)" -eq 0 ]; then as_user=$unprivileged; fi
 run 1000 no ./play
 as_user=
 chmod -R u+w "$checkout/build"
