@@ -241,14 +241,22 @@ run 1000 no bash -c 'd=$HOME/.local/share/quorvane && mkdir -p "$d/dat" && touch
 ! called "game ran" || fail "started a second game"
 
 current="./play keeps the save and refreshes dat/"
+# An older build's save as well: it is taken along only when the player has none.
+mkdir -p "$checkout/build/game"
+echo "old progress" >"$checkout/build/game/savedata.dat"
 run 1000 no bash -c 'mkdir -p "$HOME/.local/share/quorvane/dat" && echo progress >"$HOME/.local/share/quorvane/savedata.dat" &&
   touch "$HOME/.local/share/quorvane/dat/stale.png" && ./play'
 [ "$(cat "$game_dir/savedata.dat")" = progress ] || fail "the player's save changed"
 [ ! -e "$game_dir/dat/stale.png" ] || fail "a file of an older dat/ lingers"
+rm "$checkout/build/game/savedata.dat"
 
 current="./play with XDG_DATA_HOME"
 XDG_DATA_HOME=$work/home/data run 1000 no ./play
 called "game ran in $work/home/data/quorvane" || fail "XDG_DATA_HOME not followed"
+# A relative one is ignored, as the convention says, whatever folder ./play is started from.
+XDG_DATA_HOME=data run 1000 no ./play
+called "game ran in $game_dir" || fail "a relative XDG_DATA_HOME was followed"
+[ ! -e "$checkout/data" ] || fail "made a folder for a relative XDG_DATA_HOME"
 
 # Whatever stands in the lock's place, ./play says so in one line of its own, naming the file and
 # what to do, then goes on, as the game does; a link is never followed. As the user who runs this
