@@ -327,9 +327,10 @@ case $case_name in
     stop_first_copy
     ;;
   unusable_lock)
-    # A lock that cannot be had at all refuses nobody, and neither lock is ever reached through a
-    # link: one to nowhere must not make its target, one to a lock another program holds must not
-    # refuse the game. Each kind in the place of both the folder's lock and the per-user one.
+    # A lock that cannot be had at all refuses nobody, says why in Log.txt, and neither lock is ever
+    # reached through a link: one to nowhere must not make its target, one to a lock another program
+    # holds must not refuse the game. Each kind in the place of both the folder's lock and the
+    # per-user one.
     : >"$work/held"
     exec 8<>"$work/held"
     flock -n 8 || fail "could not hold the link's target"
@@ -345,6 +346,11 @@ case $case_name in
       run "$kind" SDL_VIDEODRIVER=dummy 8>&-
       [ "$rc" -eq 0 ] || fail "$kind: exit code $rc"
       [ "$(lines "$work/$kind.err")" -eq 0 ] || fail "$kind: the game printed to standard error"
+      case $kind in *link) why="it is a link" ;; folder) why="Is a directory" ;; esac
+      for lock in Quorvane.lock "$work/run/Quorvane.lock"; do
+        grep -qxF "kit: cannot lock $lock ($why); a second copy would not be kept out" "$folder/Log.txt" ||
+          fail "$kind: Log.txt does not say why $lock could not be had"
+      done
       for place in "$folder" "$work/run"; do
         [ ! -e "$place/nowhere" ] || fail "$kind: the game made the target of $place/Quorvane.lock"
       done
