@@ -260,30 +260,38 @@ case $case_name in
   early_signal)
     # Ctrl+C, SIGTERM and a closed terminal end the game the orderly way even before its window
     # opens. The save is a pipe, so the game waits in its first read of it, after taking its lock
-    # and before the window, until the test has sent the signal and then writes a whole save.
+    # and before its window, until the test has sent the signal. Then a whole save takes the pipe's
+    # name, for the read after loading, and the pipe gets one through a name of its own.
     run make_save SDL_VIDEODRIVER=dummy
     [ "$rc" -eq 0 ] || fail "the run that makes a save ended with $rc"
     mv "$folder/savedata.dat" "$work/save.dat"
     for signal in HUP INT TERM; do
-      rm -f "$folder/Log.txt" "$folder/Quorvane.lock"
-      mkfifo "$folder/savedata.dat"
+      rm -f "$folder/Log.txt" "$folder/Quorvane.lock" "$folder/savedata.dat" "$work/pipe"
+      mkfifo "$work/pipe"
+      ln "$work/pipe" "$folder/savedata.dat"
       (cd "$folder" && exec env "${base_env[@]}" env --default-signal=HUP,INT,TERM SDL_VIDEODRIVER=dummy \
         QUORVANE_SMOKE_FRAMES=100000 "$game") >/dev/null 2>"$work/early.err" &
       first_pid=$!
-      # The game holds its lock (seen without taking it, which would refuse the game): it has started.
+      # The game holds its lock, seen in /proc/locks (taking it to look would refuse the game): it
+      # has started. The lock's file as /proc/locks names it: major:minor:inode, the first two in hex.
       held=
       for _ in $(seq 300); do
-        if [ -e "$folder/Quorvane.lock" ] && grep -q ":$(stat -c %i "$folder/Quorvane.lock") " /proc/locks; then
-          held=yes
-          break
+        if [ -e "$folder/Quorvane.lock" ]; then
+          read -r dev inode < <(stat -c '%d %i' "$folder/Quorvane.lock")
+          lock_id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$inode")
+          if grep -q " $lock_id " /proc/locks; then
+            held=yes
+            break
+          fi
         fi
         kill -0 "$first_pid" 2>/dev/null || fail "SIG$signal: the game ended before it took its lock"
         sleep 0.1
       done
       [ -n "$held" ] || fail "SIG$signal: the game did not take its lock within 30 s"
       kill -"$signal" "$first_pid"
-      # Its two reads of the save (at start and after loading); nobody reads a pipe of a dead game.
-      timeout 30 sh -c 'cat "$1" >"$2" && cat "$1" >"$2"' - "$work/save.dat" "$folder/savedata.dat" 2>/dev/null &
+      cp "$work/save.dat" "$work/save.new"
+      mv "$work/save.new" "$folder/savedata.dat"
+      timeout 60 sh -c 'cat "$1" >"$2"' - "$work/save.dat" "$work/pipe" 2>/dev/null &
       feeder=$!
       rc=0
       wait "$first_pid" || rc=$?
@@ -293,7 +301,6 @@ case $case_name in
       [ "$rc" -eq 0 ] || fail "SIG$signal before the window: exit code $rc"
       grep -q "^kit: SIG$signal: the game ends\$" "$folder/Log.txt" || fail "Log.txt does not say SIG$signal ended the game"
       tail -n 1 "$folder/Log.txt" | grep -q '^kit: ended' || fail "SIG$signal: Log.txt does not end with the kit's end"
-      rm -f "$folder/savedata.dat"
     done
     ;;
   handed_lock)
