@@ -18,9 +18,6 @@ int userFd = -1;
 // Set by a claim that lets the game run, with or without a lock that could not be had, so the next
 // claim (the game claims before it reads its files, and again at the kit's start) keeps to it.
 bool claimed = false;
-// Only the process's first claim looks for a lock handed on: the game claims before it opens any
-// file, so a descriptor of the lock found then was inherited, never one the process opened itself.
-bool firstClaim = true;
 
 // The runtime directory as the XDG base directory convention wants it: absolute, owned by the user
 // and closed to everyone else.
@@ -70,7 +67,7 @@ Lock Take(const std::string& path, int held, int& fd) {
   }
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
   const int error = errno;
-  const int inherited = error == EWOULDBLOCK && firstClaim ? InheritedHolder(fd) : -1;
+  const int inherited = error == EWOULDBLOCK ? InheritedHolder(fd) : -1;
   close(fd);
   fd = inherited;
   if (inherited >= 0) return Lock::Taken;
@@ -99,7 +96,6 @@ bool AcquireInstanceLock(const std::string& caption) {
   const std::string user = UserLockPath(caption);
   bool free = Take(FolderLockPath(caption), -1, folderFd) != Lock::HeldElsewhere;
   if (free && !user.empty()) free = Take(user, folderFd, userFd) != Lock::HeldElsewhere;
-  firstClaim = false;
   if (!free) {
     Drop(folderFd);
     return false;

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -141,6 +143,51 @@ bool LockIsFree(const std::string& path) {
   return free;
 }
 
+// Another copy: a child process that holds the lock until this object goes, and is waited for then.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2], done[2];
+    if (pipe(ready) != 0) return;
+    if (pipe(done) != 0) {
+      close(ready[0]);
+      close(ready[1]);
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(done[1]);
+      const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+      const char held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+      if (write(ready[1], &held, 1) == 1) {
+        char c;
+        while (read(done[0], &c, 1) < 0 && errno == EINTR) {
+        }
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(done[0]);
+    char held = 'n';
+    if (pid_ > 0 && read(ready[0], &held, 1) == 1) holds_ = held == 'y';
+    close(ready[0]);
+    done_ = done[1];
+  }
+  ~LockHolder() {
+    if (done_ >= 0) close(done_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  bool Holds() const { return holds_; }
+
+ private:
+  pid_t pid_ = -1;
+  int done_ = -1;
+  bool holds_ = false;
+};
+
 // Either lock held by another copy refuses the start, and the refused start keeps neither.
 TEST(InstanceLock, EitherLockRefusesASecondCopy) {
   TempWorkingDir dir;  // the game folder
@@ -160,15 +207,13 @@ TEST(InstanceLock, EitherLockRefusesASecondCopy) {
   EXPECT_TRUE(LockIsFree(userLock));
 
   for (const std::string& held : {folderLock, userLock}) {
-    const int fd = open(held.c_str(), O_RDWR | O_CREAT, 0600);
-    ASSERT_GE(fd, 0) << held;
-    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    LockHolder other(held);
+    ASSERT_TRUE(other.Holds()) << held;
     EXPECT_FALSE(kitcore::AcquireInstanceLock(caption)) << held;
-    for (const std::string& other : {folderLock, userLock}) {
-      if (other == held) continue;
-      EXPECT_TRUE(LockIsFree(other)) << "the refused start still holds " << other;
+    for (const std::string& another : {folderLock, userLock}) {
+      if (another == held) continue;
+      EXPECT_TRUE(LockIsFree(another)) << "the refused start still holds " << another;
     }
-    close(fd);
   }
 }
 
