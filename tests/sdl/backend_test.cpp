@@ -167,6 +167,43 @@ TEST_F(SdlKit, ShowsThePictureAtTheSizeAndPlaceOfEachScreenMode) {
   }
 }
 
+// Where the picture does not fill the output, what shows around it is black on every frame,
+// whatever the output held before the present: a window's surface or a GPU's back buffer is not
+// kept black between frames. The output is painted over before each present, in a new colour each
+// time, so a clear skipped on any frame leaves that frame's paint in the borders.
+TEST_F(SdlKit, EveryPresentBlacksOutWhatThePictureDoesNotCover) {
+  const Uint8 kPaints[][3] = {{255, 0, 255}, {0, 255, 0}, {255, 255, 0}};
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    Start(s.windowed, s.width);
+    SDL_Window* window = KitWindow();
+    ASSERT_NE(window, nullptr);
+    const Box picture{s.left, s.top, 320 * s.scale, 240 * s.scale};
+    for (const auto& paint : kPaints) {
+      SCOPED_TRACE(testing::Message() << "painted " << int{paint[0]} << "," << int{paint[1]} << "," << int{paint[2]});
+      SDL_Surface* shown = SDL_GetWindowSurface(window);
+      ASSERT_NE(shown, nullptr) << SDL_GetError();
+      // The whole surface: the renderer leaves its own clip on it.
+      SDL_Rect clip;
+      SDL_GetClipRect(shown, &clip);
+      SDL_SetClipRect(shown, nullptr);
+      ASSERT_EQ(SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, paint[0], paint[1], paint[2])), 0);
+      SDL_SetClipRect(shown, &clip);
+      const auto painted = [&](int r, int g, int b) { return r == paint[0] && g == paint[1] && b == paint[2]; };
+      ASSERT_EQ(BoundingBox(shown, painted), (Box{0, 0, s.windowWidth, s.windowHeight})) << "the paint took";
+      DrawRectangle(0, 0, 320, 240, GetColorValue(255, 255, 255), 1);
+      PresentFrame();
+      shown = SDL_GetWindowSurface(window);
+      ASSERT_NE(shown, nullptr) << SDL_GetError();
+      EXPECT_EQ(BoundingBox(shown, painted), Box{}) << "paint left on the output";
+      EXPECT_EQ(BoundingBox(shown, [](int r, int g, int b) { return r || g || b; }), picture)
+          << "the picture, on black";
+      EXPECT_EQ(BoundingBox(shown, [](int r, int g, int b) { return r == 255 && g == 255 && b == 255; }), picture)
+          << "the picture, whole";
+    }
+  }
+}
+
 // Milliseconds that n calls of step take.
 template <typename Step>
 double Milliseconds(int n, Step step) {

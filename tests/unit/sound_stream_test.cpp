@@ -52,9 +52,9 @@ const std::vector<Fixture>& Fixtures() {
 // One looping voice of a track, pulled as the device pulls and released when it stops, as the
 // kit's mixer does.
 struct Player {
-  explicit Player(const Fixture& fixture) : fixture(fixture) {
+  explicit Player(const Fixture& fixture, std::size_t checkFrames = kCheckFrames) : fixture(fixture) {
     std::string reason;
-    opened = kitcore::OpenStreamSource({fixture.file.begin(), fixture.file.end()}, kCheckFrames, kDeviceRate, source,
+    opened = kitcore::OpenStreamSource({fixture.file.begin(), fixture.file.end()}, checkFrames, kDeviceRate, source,
                                        reason);
     cursor = std::make_unique<StreamCursor>(source, kDeviceRate);
     voice.stream = cursor.get();
@@ -194,6 +194,49 @@ TEST(StreamRefill, AfterAStopAndAReplayNothingOfTheOldPlaceIsHeard) {
     }
     EXPECT_FALSE(p.source.broken) << p.source.Failure();
   }
+}
+
+// A 48 kHz track whose info tag counts more frames than it decodes to, loaded with a check that
+// decodes exactly as far as the track goes: the start decoded at load reaches the real end, yet the
+// length still is the headers' count. A voice that has played that start stands exactly on the
+// real end before any decoder has found it; the decoder that finds it gives nothing more, and the
+// voice must wrap to its start, or end and rewind, as at any end, the track unbroken.
+TEST(StreamRefill, AVoiceStandingOnTheNewlyFoundEndWrapsOrEnds) {
+  const std::string encoded = EncodeMp3(ToneSamples(20000, 2, 48000), 2, 48000);
+  Fixture f{"48 kHz, tag counting twice its frames", WithInfoFrameCount(encoded, InfoFrameCount(encoded) * 2), {}};
+  kitcore::DecodedSound whole;
+  std::string reason;
+  ASSERT_TRUE(kitcore::DecodeSoundFile(reinterpret_cast<const std::uint8_t*>(f.file.data()), f.file.size(), whole,
+                                       reason))
+      << reason;
+  ASSERT_EQ(whole.rate, 48000);
+  f.samples = kitcore::ConvertForMixer(whole, kDeviceRate);
+  const std::size_t frames = f.samples.size() / 2;
+  for (bool looping : {true, false})
+    for (bool refill : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (looping ? "looping" : "once")
+                                      << (refill ? ", refilled ahead" : ", the mixer decoding"));
+      Player p(f, whole.frames());
+      ASSERT_TRUE(p.opened);
+      ASSERT_EQ(p.source.headFrames(), frames) << "the start decoded at load ends where the track does";
+      ASSERT_GT(p.source.frames(), frames) << "the headers count more";
+      p.voice.looping = looping;
+      if (looping) {
+        EXPECT_TRUE(p.Heard(p.Pull(2 * frames + 3000, refill), 0));
+        EXPECT_TRUE(p.voice.playing);
+        EXPECT_EQ(p.voice.position, 3000u);
+      } else {
+        const auto out = p.Pull(frames + 3000, refill);
+        EXPECT_TRUE(p.Heard({out.begin(), out.begin() + static_cast<std::ptrdiff_t>(frames * 2)}, 0));
+        EXPECT_EQ(std::count(out.begin() + static_cast<std::ptrdiff_t>(frames * 2), out.end(), 0),
+                  static_cast<std::ptrdiff_t>(3000 * 2))
+            << "silence after the end";
+        EXPECT_FALSE(p.voice.playing);
+        EXPECT_EQ(p.voice.position, 0u) << "rewound";
+      }
+      EXPECT_EQ(p.source.frames(), frames) << "the real end found";
+      EXPECT_FALSE(p.source.broken) << p.source.Failure();
+    }
 }
 
 // The sound thread sleeps until the mixer asks for it. Asked only when half of what is decoded

@@ -140,9 +140,50 @@ TEST_F(Text, SizeAndWeight) {
   EXPECT_EQ(Painted().count, regular.count) << "the reset gives back 11 px, weight 1";
 }
 
-TEST_F(Text, MalformedUtf8IsDrawnWithoutReadingPastTheEnd) {
-  const char* bad[] = {"\xE3\x82", "A\xFF" "B", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"};
-  for (const char* text : bad) EXPECT_EQ(DrawPlainText(10, 10, text, kWhite, 0), 0);
+// A malformed sequence is drawn as one replacement glyph per byte it spoils, and one cut short by
+// the end of the string stops at the terminator: each string here is followed in memory by a
+// character that a decoder reading past its end would draw.
+TEST_F(Text, MalformedUtf8IsDrawnAsReplacementGlyphsWithoutReadingPastTheEnd) {
+  const auto replaced = [](int n) {
+    std::string glyphs;
+    for (int i = 0; i < n; ++i) glyphs += "\xEF\xBF\xBD";
+    return glyphs;
+  };
+  // The replacement glyph paints and advances, so a glyph too many or too few changes the picture.
+  DrawPlainText(10, 10, replaced(1).c_str(), kWhite, 0);
+  const auto one = Snapshot();
+  ASSERT_GT(Painted().count, 0);
+  kitcore::ClearPicture();
+  DrawPlainText(10, 10, replaced(2).c_str(), kWhite, 0);
+  ASSERT_FALSE(one == Snapshot());
+  const struct {
+    const char* what;
+    const char* text;
+    std::string drawnAs;
+  } cases[] = {
+      {"a lead byte alone at the end", "A\xE3", "A" + replaced(1)},
+      {"two bytes of three at the end", "A\xE3\x82", "A" + replaced(2)},
+      {"three bytes of four at the end", "A\xF0\x9F\x98", "A" + replaced(3)},
+      {"a two-byte lead alone at the end", "A\xC3", "A" + replaced(1)},
+      {"a lone continuation byte at the end", "A\x80", "A" + replaced(1)},
+      {"a byte that starts nothing", "A\xFF" "B", "A" + replaced(1) + "B"},
+      {"an overlong encoding", "\xC0\xAF", replaced(2)},
+      {"a surrogate", "\xED\xA0\x80", replaced(3)},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", replaced(4)},
+      {"a sequence cut short by the next character", "\xE3\x82" "A", replaced(2) + "A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string inMemory = std::string(c.text) + '\0' + "田";
+    kitcore::ClearPicture();
+    EXPECT_EQ(DrawPlainText(10, 10, inMemory.c_str(), kWhite, 0), 0);
+    const auto drawn = Snapshot();
+    const int drawnRight = Painted().right;
+    kitcore::ClearPicture();
+    DrawPlainText(10, 10, c.drawnAs.c_str(), kWhite, 0);
+    EXPECT_EQ(drawnRight, Painted().right) << "the painted width";
+    EXPECT_TRUE(drawn == Snapshot()) << "the glyphs drawn";
+  }
   // A clipped line far off every side draws nothing and does not wrap around.
   kitcore::ClearPicture();
   DrawPlainText(-100000, 10, kStart, kWhite, 0);
