@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -16,10 +17,12 @@
 #include "platform/draw.h"
 #include "platform/log.h"
 #include "tests/support/capped_child.h"
+#include "tests/support/file_probes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using testing_support::BytesRead;
 using testing_support::ReadFileBytes;
 using testing_support::TempWorkingDir;
 using testing_support::WriteFileBytes;
@@ -241,7 +244,10 @@ TEST_F(Images, TheBudgetHoldsEveryLoadOfTheRunAndIsGivenBackWithTheImages) {
   ASSERT_TRUE(kitcore::WritePicturePng("a.png", pixels.data(), 32, 32));
   WriteJpeg("b.jpg", 32, 32, 1, 2, 3);
   constexpr std::size_t kPicture = 32 * 32 * 4;
-  kitcore::ImageBudget().limit = 3 * kPicture;
+  // Room left for the files, not for their pictures.
+  const std::size_t room = std::max(ReadFileBytes("a.png").size(), ReadFileBytes("b.jpg").size());
+  ASSERT_LT(room, kPicture);
+  kitcore::ImageBudget().limit = 3 * kPicture + room;
   ASSERT_GE(LoadImageFile("a.png", 0), 1);
   int handles[4] = {};
   ASSERT_EQ(LoadTileSheet("a.png", 4, 2, 2, 16, 16, handles, 0), 0);
@@ -292,6 +298,59 @@ TEST_F(Images, AnImageWhoseMemoryCannotBeHadGivesMinusOne) {
   const std::string log = Log();
   EXPECT_NE(log.find("image: cannot load big.png (out of memory)"), std::string::npos) << log;
   EXPECT_NE(log.find("image: cannot load big.jpg (out of memory)"), std::string::npos) << log;
+}
+
+// A file larger than what is left of the budget is refused by its size, before any of it is read:
+// a picture followed by 300 MiB of zeros, and a file within the whole budget but past what the
+// pictures before it left. The files are sparse, so they take no room on the disk.
+TEST_F(Images, AFileLargerThanWhatIsLeftOfTheBudgetIsRefusedUnread) {
+  if (BytesRead() < 0) GTEST_SKIP() << "no count of bytes read in /proc/self/io";
+  WriteJpeg("title.jpg", 16, 16, 1, 2, 3);
+  std::filesystem::resize_file("title.jpg", std::uintmax_t{300} << 20);
+  WriteBlankPng("sheet.png", 16, 16);
+  std::filesystem::resize_file("sheet.png", std::uintmax_t{3} << 20);
+  struct Case {
+    const char* name;
+    std::size_t used;  // of the budget, by the pictures before
+    const char* line;
+  } cases[] = {
+      {"title.jpg", 0, "image: cannot load title.jpg (the file's 300.0 MiB are more than the 256.0 MiB left for images)"},
+      {"sheet.png", kitcore::kImageBudget - (2 << 20),
+       "image: cannot load sheet.png (the file's 3.0 MiB are more than the 2.0 MiB left for images)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kitcore::ImageBudget().used = c.used;
+    const long long before = BytesRead();
+    EXPECT_EQ(LoadImageFile(c.name, 0), -1);
+    EXPECT_LT(BytesRead() - before, 1 << 20);
+    EXPECT_EQ(kitcore::ImageBudget().used, c.used);
+    const std::string log = Log();
+    EXPECT_NE(log.find(c.line), std::string::npos) << log;
+  }
+}
+
+// A pipe, a directory or a device is refused without being opened: a pipe nothing writes to
+// would hold the load for ever, and /dev/zero has no end. Loaded in a child with an alarm, so
+// that a load that does wait ends the test.
+TEST_F(Images, WhatIsNotARegularFileIsRefusedUnopened) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#endif
+  const std::vector<std::string> names = testing_support::MakeNonRegularFiles(".png");
+  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{64} << 20, [&] {
+    alarm(10);
+    int refused = 0;
+    for (const std::string& name : names) refused += LoadImageFile(name.c_str(), 0) == -1;
+    int handles[4] = {};
+    refused += LoadTileSheet(names[0].c_str(), 4, 2, 2, 8, 8, handles, 0) == -1;
+    return refused == static_cast<int>(names.size()) + 1 ? 0 : 1;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
+  EXPECT_EQ(end.code, 0);
+  const std::string log = Log();
+  for (const std::string& name : names)
+    EXPECT_NE(log.find("image: cannot load " + name + " (not a regular file)"), std::string::npos) << log;
 }
 
 }  // namespace
