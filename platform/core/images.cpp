@@ -35,7 +35,7 @@ int LoadPicture(const char* path, Add add) {
     DecodedImage decoded;
     // The file's bytes are held only while it decodes, so one larger than what is left of the
     // budget would pass it on its own: it is refused by its size, unread. The budget counts the
-    // pixels, which the header tells before they are made.
+    // pixels and what their decode needs besides, which the header tells before either is made.
     const FileRead read = ReadWholeFile(ResolveDataPath(path), budget.Left(), bytes, size);
     if (read != FileRead::Read) {
       error = FileRefusal(read, size, budget.Left(), "images");

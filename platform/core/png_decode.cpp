@@ -11,16 +11,18 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace kitcore {
 
-bool ImageSizeAllowed(std::uint32_t width, std::uint32_t height, std::size_t maxBytes, std::string& error) {
+bool ImageSizeAllowed(std::uint32_t width, std::uint32_t height, std::size_t scratch, std::size_t maxBytes,
+                      std::string& error) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
     error = "size " + size + " out of range";
     return false;
   }
   const std::size_t bytes = std::size_t{width} * height * sizeof(std::uint32_t);
-  if (bytes > maxBytes) {
-    error = size + " pixels take " + Mebibytes(bytes) + ", more than the " + Mebibytes(maxBytes) +
-            " left for images";
+  if (bytes > maxBytes || scratch > maxBytes - bytes) {
+    error = size + " pixels take " + Mebibytes(bytes) +
+            (scratch ? " and " + Mebibytes(scratch) + " more to decode" : std::string{}) + ", more than the " +
+            Mebibytes(maxBytes) + " left for images";
     return false;
   }
   return true;
@@ -35,7 +37,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, DecodedImage& out, st
     png_image_free(&image);
     return false;
   }
-  if (!ImageSizeAllowed(image.width, image.height, maxBytes, error)) {
+  if (!ImageSizeAllowed(image.width, image.height, 0, maxBytes, error)) {
     png_image_free(&image);
     return false;
   }

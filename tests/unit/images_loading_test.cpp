@@ -37,8 +37,13 @@ std::vector<std::uint32_t> Pattern(int w, int h, unsigned alpha = 255) {
   return pixels;
 }
 
-// A baseline JPEG of flat colour, made with libjpeg so no encoder is needed on the test machine.
-void WriteJpeg(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+// How a JPEG's scans are laid out: one scan of every component, progressive, or one sequential
+// scan for each component.
+enum class Scans { Baseline, Progressive, Apart };
+
+// A JPEG of flat colour (4:2:0), made with libjpeg so no encoder is needed on the test machine.
+void WriteJpeg(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b,
+               Scans scans = Scans::Baseline) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -51,6 +56,13 @@ void WriteJpeg(const std::string& path, int w, int h, unsigned char r, unsigned 
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 100, TRUE);
+  jpeg_scan_info apart[3];
+  if (scans == Scans::Progressive) jpeg_simple_progression(&info);
+  if (scans == Scans::Apart) {
+    for (int c = 0; c < 3; ++c) apart[c] = jpeg_scan_info{1, {c}, 0, 63, 0, 0};
+    info.scan_info = apart;
+    info.num_scans = 3;
+  }
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(w * 3);
   for (int x = 0; x < w; ++x) row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
@@ -351,6 +363,46 @@ TEST_F(Images, WhatIsNotARegularFileIsRefusedUnopened) {
   const std::string log = Log();
   for (const std::string& name : names)
     EXPECT_NE(log.find("image: cannot load " + name + " (not a regular file)"), std::string::npos) << log;
+}
+
+// A JPEG of several scans is decoded from the coefficients of every block of the picture, which
+// libjpeg holds besides the pixels: the header's check counts them, to the byte. 72x40 at 4:2:0
+// has 60 blocks of luma (the 9x5 rounded up to whole 2x2 groups) and 15 of each chroma, 128 bytes
+// each; a baseline file of one scan needs none of them.
+TEST_F(Images, AJpegOfSeveralScansCountsTheCoefficientsItIsDecodedFrom) {
+  constexpr std::size_t kPixels = 72 * 40 * 4, kCoefficients = (60 + 15 + 15) * 128;
+  WriteJpeg("baseline.jpg", 72, 40, 1, 2, 3);
+  WriteJpeg("progressive.jpg", 72, 40, 1, 2, 3, Scans::Progressive);
+  WriteJpeg("apart.jpg", 72, 40, 1, 2, 3, Scans::Apart);
+  for (const char* name : {"baseline.jpg", "progressive.jpg", "apart.jpg"})
+    ASSERT_LT(ReadFileBytes(name).size(), kPixels) << name;
+  struct Case {
+    const char* name;
+    std::size_t needs;
+  } cases[] = {{"baseline.jpg", kPixels}, {"progressive.jpg", kPixels + kCoefficients},
+               {"apart.jpg", kPixels + kCoefficients}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kitcore::ReleaseAllImages();
+    kitcore::ImageBudget().limit = c.needs - 1;
+    EXPECT_EQ(LoadImageFile(c.name, 0), -1);
+    kitcore::ImageBudget().limit = c.needs;
+    EXPECT_GE(LoadImageFile(c.name, 0), 1);
+  }
+  // The size the header gives is all it takes: a small progressive file whose frame says
+  // 8000x8000, whose pixels alone are within the budget, is refused before either is made.
+  std::string jpeg = ReadFileBytes("progressive.jpg");
+  const auto frame = jpeg.find("\xFF\xC2");
+  ASSERT_NE(frame, std::string::npos);
+  jpeg.replace(frame + 5, 4, Be32(8000 << 16 | 8000));
+  WriteFileBytes("big.jpg", jpeg);
+  kitcore::ReleaseAllImages();
+  EXPECT_EQ(LoadImageFile("big.jpg", 0), -1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("image: cannot load big.jpg (8000x8000 pixels take 244.1 MiB and 183.1 MiB more to decode, "
+                     "more than the 256.0 MiB left for images)"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace
