@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -38,6 +39,33 @@ ChildEnd RunWithAddressSpaceCap(std::size_t headroom, const std::function<int()>
     end.signal = strsignal(WTERMSIG(status));
   }
   return end;
+}
+
+namespace {
+
+// A line of /proc/self/status in bytes ("VmRSS:", "VmHWM:"), or -1.
+long long StatusBytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string word; status >> word;)
+    if (word == key) {
+      long long kib = -1;
+      status >> kib;
+      return kib < 0 ? -1 : kib * 1024;
+    }
+  return -1;
+}
+
+}  // namespace
+
+std::optional<std::size_t> PeakGrowth(const std::function<void()>& work) {
+  const long long before = StatusBytes("VmRSS:");
+  // The kernel's peak goes back to what is resident now.
+  std::ofstream reset("/proc/self/clear_refs");
+  if (before < 0 || !(reset << "5" << std::flush)) return std::nullopt;
+  work();
+  const long long peak = StatusBytes("VmHWM:");
+  if (peak < 0) return std::nullopt;
+  return static_cast<std::size_t>(std::max(peak - before, 0LL));
 }
 
 }  // namespace testing_support

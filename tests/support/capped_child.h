@@ -1,8 +1,10 @@
 // Runs a piece of a test in a child process whose address space is capped, so that allocations
-// past the cap really fail as they would on a machine short of memory.
+// past the cap really fail as they would on a machine short of memory; and tells how much memory
+// a piece of a test really touched.
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -18,5 +20,11 @@ struct ChildEnd {
 // uses now; the child exits with body's result (0 to 255). The address sanitizer reserves more
 // than any such cap, so tests that use this skip themselves under it.
 ChildEnd RunWithAddressSpaceCap(std::size_t headroom, const std::function<int()>& body);
+
+// How far this process's resident memory rose, at its highest while work ran, above where it
+// stood when work began: memory taken and written to, which a capped address space alone does not
+// show. Nullopt when the kernel cannot tell (its peak cannot be reset through
+// /proc/self/clear_refs).
+std::optional<std::size_t> PeakGrowth(const std::function<void()>& work);
 
 }  // namespace testing_support

@@ -23,6 +23,7 @@
 namespace {
 
 using testing_support::BytesRead;
+using testing_support::PeakGrowth;
 using testing_support::ReadFileBytes;
 using testing_support::TempWorkingDir;
 using testing_support::WriteFileBytes;
@@ -79,22 +80,37 @@ std::string Be32(std::uint32_t v) {
   return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
+const std::string kPngSignature = "\x89PNG\r\n\x1A\n";
+
+std::string PngChunk(const char* type, const std::string& body) {
+  const std::string typed = type + body;
+  return Be32(static_cast<std::uint32_t>(body.size())) + typed +
+         Be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
+}
+
+std::string Deflated(const std::string& bytes) {
+  uLongf packedSize = compressBound(bytes.size());
+  std::string packed(packedSize, '\0');
+  const int result = compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                               reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), 9);
+  EXPECT_EQ(result, Z_OK);
+  packed.resize(packedSize);
+  return packed;
+}
+
 // A w x h PNG of one-bit grey, all black: a few kilobytes on disk, w * h * 4 bytes once decoded.
 void WriteBlankPng(const std::string& path, std::uint32_t w, std::uint32_t h) {
-  const auto chunk = [](const char* type, const std::string& body) {
-    const std::string typed = type + body;
-    return Be32(static_cast<std::uint32_t>(body.size())) + typed +
-           Be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
-  };
   const std::string rows((1 + (w + 7) / 8) * std::size_t{h}, '\0');  // each row: filter 0, then its bits
-  uLongf packedSize = compressBound(rows.size());
-  std::string packed(packedSize, '\0');
-  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-                      rows.size(), 1),
-            Z_OK);
-  packed.resize(packedSize);
   const std::string header = Be32(w) + Be32(h) + std::string{1, 0, 0, 0, 0};  // 1 bit, grey, no interlace
-  WriteFileBytes(path, "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", ""));
+  WriteFileBytes(path, kPngSignature + PngChunk("IHDR", header) + PngChunk("IDAT", Deflated(rows)) +
+                           PngChunk("IEND", ""));
+}
+
+// A 1x1 PNG of 8-bit grey at the given level, with chunks of its own before its image data.
+std::string GreyPixelPng(unsigned char level, const std::string& chunksBeforeData) {
+  const std::string header = Be32(1) + Be32(1) + std::string{8, 0, 0, 0, 0};
+  return kPngSignature + PngChunk("IHDR", header) + chunksBeforeData +
+         PngChunk("IDAT", Deflated(std::string{0, static_cast<char>(level)})) + PngChunk("IEND", "");
 }
 
 class Images : public ::testing::Test {
@@ -363,6 +379,75 @@ TEST_F(Images, WhatIsNotARegularFileIsRefusedUnopened) {
   const std::string log = Log();
   for (const std::string& name : names)
     EXPECT_NE(log.find("image: cannot load " + name + " (not a regular file)"), std::string::npos) << log;
+}
+
+// A chunk that claims more bytes than the file holds is refused before libpng sees it, with the
+// words libpng would end with: libpng takes and clears what a text chunk claims before it reads
+// it. Image data is read as it comes, but is refused alike. Loaded in a child, which tells how
+// much memory each load really touched.
+TEST_F(Images, AChunkLongerThanTheFileIsRefusedBeforeItsMemoryIsTaken) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#endif
+  if (!PeakGrowth([] {})) GTEST_SKIP() << "the kernel cannot reset the peak of resident memory";
+  const char* const types[] = {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "IDAT"};
+  for (const char* type : types)
+    WriteFileBytes(std::string("long_") + type + ".png",
+                   kPngSignature + PngChunk("IHDR", Be32(1) + Be32(1) + std::string{8, 6, 0, 0, 0}) +
+                       Be32(128 << 20) + type + "abcd");
+  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{512} << 20, [&] {
+    int heavy = 0;
+    for (int i = 0; i < 7; ++i) {
+      const std::string name = std::string("long_") + types[i] + ".png";
+      int handle = 0;
+      const std::size_t peak = PeakGrowth([&] { handle = LoadImageFile(name.c_str(), 0); }).value_or(0);
+      if (handle != -1 || peak > (std::size_t{16} << 20)) heavy |= 1 << i;
+    }
+    return heavy;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
+  EXPECT_EQ(end.code, 0) << "bit n: the load of types[n] took memory or did not fail";
+  const std::string log = Log();
+  for (const char* type : types)
+    EXPECT_NE(log.find(std::string("image: cannot load long_") + type + ".png (read beyond end of data)"),
+              std::string::npos)
+        << log;
+}
+
+// Text and other notes in a picture never reach the decoder, which would hold them all until the
+// picture is decoded: a few kilobytes of compressed text can ask for hundreds of megabytes. The
+// chunks that change the pixels still count.
+TEST_F(Images, NotesInAPngTakeNoMemoryAndChangeNothingWhilePixelChunksStillCount) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#endif
+  if (!PeakGrowth([] {})) GTEST_SKIP() << "the kernel cannot reset the peak of resident memory";
+  // Each note unpacks to almost the 8 MB libpng allows a chunk.
+  const std::string text = Deflated(std::string(7'900'000, 'a'));
+  std::string notes = PngChunk("tEXt", std::string("Title\0plain", 11));
+  for (int i = 0; i < 6; ++i) {
+    notes += PngChunk("zTXt", std::string("Comment\0\0", 9) + text);
+    notes += PngChunk("iTXt", std::string("Comment\0\1\0\0\0", 12) + text);
+  }
+  ASSERT_LT(notes.size(), 200'000u);
+  WriteFileBytes("notes.png", GreyPixelPng(128, notes));
+  WriteFileBytes("plain.png", GreyPixelPng(128, ""));
+  // Linear light: the decoder turns the level into sRGB.
+  WriteFileBytes("linear.png", GreyPixelPng(128, PngChunk("gAMA", Be32(100000))));
+  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{512} << 20, [] {
+    int handle = 0;
+    const std::size_t peak = PeakGrowth([&] { handle = LoadImageFile("notes.png", 0); }).value_or(0);
+    return handle >= 1 && peak <= (std::size_t{16} << 20) ? 0 : 1;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
+  EXPECT_EQ(end.code, 0) << "the notes took memory, or the picture did not load";
+  const auto pixel = [](const char* name) {
+    const kitcore::ImageView* view = kitcore::FindImage(LoadImageFile(name, 0));
+    return view ? view->Row(0)[0] : 0u;
+  };
+  EXPECT_EQ(pixel("plain.png"), 0xFF808080u);
+  EXPECT_EQ(pixel("notes.png"), 0xFF808080u);
+  EXPECT_EQ(pixel("linear.png"), 0xFFBABABAu);
 }
 
 // A JPEG of several scans is decoded from the coefficients of every block of the picture, which
