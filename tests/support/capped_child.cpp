@@ -10,25 +10,14 @@
 
 namespace testing_support {
 
-ChildEnd RunWithAddressSpaceCap(std::size_t headroom, const std::function<int()>& body) {
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
+ChildEnd RunInChild(const std::function<int()>& body) {
   ChildEnd end;
-  if (pages <= 0) {
-    end.signal = "none: /proc/self/statm tells no size";
-    return end;
-  }
   const pid_t child = fork();
   if (child < 0) {
     end.signal = "none: fork failed";
     return end;
   }
-  if (child == 0) {
-    const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + headroom;
-    const rlimit limit{cap, cap};
-    setrlimit(RLIMIT_AS, &limit);
-    _exit(body());
-  }
+  if (child == 0) _exit(body());
   int status = 0;
   if (waitpid(child, &status, 0) != child) {
     end.signal = "none: waitpid failed";
@@ -39,6 +28,22 @@ ChildEnd RunWithAddressSpaceCap(std::size_t headroom, const std::function<int()>
     end.signal = strsignal(WTERMSIG(status));
   }
   return end;
+}
+
+ChildEnd RunWithAddressSpaceCap(std::size_t headroom, const std::function<int()>& body) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  if (pages <= 0) {
+    ChildEnd end;
+    end.signal = "none: /proc/self/statm tells no size";
+    return end;
+  }
+  return RunInChild([&] {
+    const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + headroom;
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+    return body();
+  });
 }
 
 namespace {

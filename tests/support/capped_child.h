@@ -1,6 +1,6 @@
-// Runs a piece of a test in a child process whose address space is capped, so that allocations
-// past the cap really fail as they would on a machine short of memory; and tells how much memory
-// a piece of a test really touched.
+// Runs a piece of a test in a child process, whose address space may be capped so that
+// allocations past the cap really fail as they would on a machine short of memory; and tells how
+// much memory a piece of a test really touched.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -15,6 +15,9 @@ struct ChildEnd {
   int code = -1;
   std::string signal;
 };
+
+// Runs body in a child process, which exits with body's result (0 to 255).
+ChildEnd RunInChild(const std::function<int()>& body);
 
 // Runs body in a child whose address space may grow by headroom bytes past what this process
 // uses now; the child exits with body's result (0 to 255). The address sanitizer reserves more

@@ -362,11 +362,8 @@ TEST_F(Images, AFileLargerThanWhatIsLeftOfTheBudgetIsRefusedUnread) {
 // would hold the load for ever, and /dev/zero has no end. Loaded in a child with an alarm, so
 // that a load that does wait ends the test.
 TEST_F(Images, WhatIsNotARegularFileIsRefusedUnopened) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
-#endif
   const std::vector<std::string> names = testing_support::MakeNonRegularFiles(".png");
-  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{64} << 20, [&] {
+  const testing_support::ChildEnd end = testing_support::RunInChild([&] {
     alarm(10);
     int refused = 0;
     for (const std::string& name : names) refused += LoadImageFile(name.c_str(), 0) == -1;
@@ -383,45 +380,38 @@ TEST_F(Images, WhatIsNotARegularFileIsRefusedUnopened) {
 
 // A chunk that claims more bytes than the file holds is refused before libpng sees it, with the
 // words libpng would end with: libpng takes and clears what a text chunk claims before it reads
-// it. Image data is read as it comes, but is refused alike. Loaded in a child, which tells how
-// much memory each load really touched.
+// it. Image data is read as it comes, but is refused alike. A child tells how much memory each
+// load really touched.
 TEST_F(Images, AChunkLongerThanTheFileIsRefusedBeforeItsMemoryIsTaken) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
-#endif
+  const std::vector<std::string> types = {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "IDAT"};
+  const auto name = [](const std::string& type) { return "long_" + type + ".png"; };
+  for (const std::string& type : types) {
+    WriteFileBytes(name(type), kPngSignature + PngChunk("IHDR", Be32(1) + Be32(1) + std::string{8, 6, 0, 0, 0}) +
+                                   Be32(128 << 20) + type + "abcd");
+    EXPECT_EQ(LoadImageFile(name(type).c_str(), 0), -1) << type;
+  }
+  const std::string log = Log();
+  for (const std::string& type : types)
+    EXPECT_NE(log.find("image: cannot load " + name(type) + " (read beyond end of data)"), std::string::npos) << log;
+#if !defined(__SANITIZE_ADDRESS__)
   if (!PeakGrowth([] {})) GTEST_SKIP() << "the kernel cannot reset the peak of resident memory";
-  const char* const types[] = {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "IDAT"};
-  for (const char* type : types)
-    WriteFileBytes(std::string("long_") + type + ".png",
-                   kPngSignature + PngChunk("IHDR", Be32(1) + Be32(1) + std::string{8, 6, 0, 0, 0}) +
-                       Be32(128 << 20) + type + "abcd");
   const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{512} << 20, [&] {
     int heavy = 0;
-    for (int i = 0; i < 7; ++i) {
-      const std::string name = std::string("long_") + types[i] + ".png";
-      int handle = 0;
-      const std::size_t peak = PeakGrowth([&] { handle = LoadImageFile(name.c_str(), 0); }).value_or(0);
-      if (handle != -1 || peak > (std::size_t{16} << 20)) heavy |= 1 << i;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      const std::size_t peak = PeakGrowth([&] { LoadImageFile(name(types[i]).c_str(), 0); }).value_or(0);
+      if (peak > (std::size_t{16} << 20)) heavy |= 1 << i;
     }
     return heavy;
   });
   ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
-  EXPECT_EQ(end.code, 0) << "bit n: the load of types[n] took memory or did not fail";
-  const std::string log = Log();
-  for (const char* type : types)
-    EXPECT_NE(log.find(std::string("image: cannot load long_") + type + ".png (read beyond end of data)"),
-              std::string::npos)
-        << log;
+  EXPECT_EQ(end.code, 0) << "bit n: the load of types[n] took memory";
+#endif
 }
 
 // Text and other notes in a picture never reach the decoder, which would hold them all until the
 // picture is decoded: a few kilobytes of compressed text can ask for hundreds of megabytes. The
-// chunks that change the pixels still count.
+// chunks that change the pixels still count. A child tells how much memory the load touched.
 TEST_F(Images, NotesInAPngTakeNoMemoryAndChangeNothingWhilePixelChunksStillCount) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
-#endif
-  if (!PeakGrowth([] {})) GTEST_SKIP() << "the kernel cannot reset the peak of resident memory";
   // Each note unpacks to almost the 8 MB libpng allows a chunk.
   const std::string text = Deflated(std::string(7'900'000, 'a'));
   std::string notes = PngChunk("tEXt", std::string("Title\0plain", 11));
@@ -434,13 +424,6 @@ TEST_F(Images, NotesInAPngTakeNoMemoryAndChangeNothingWhilePixelChunksStillCount
   WriteFileBytes("plain.png", GreyPixelPng(128, ""));
   // Linear light: the decoder turns the level into sRGB.
   WriteFileBytes("linear.png", GreyPixelPng(128, PngChunk("gAMA", Be32(100000))));
-  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{512} << 20, [] {
-    int handle = 0;
-    const std::size_t peak = PeakGrowth([&] { handle = LoadImageFile("notes.png", 0); }).value_or(0);
-    return handle >= 1 && peak <= (std::size_t{16} << 20) ? 0 : 1;
-  });
-  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
-  EXPECT_EQ(end.code, 0) << "the notes took memory, or the picture did not load";
   const auto pixel = [](const char* name) {
     const kitcore::ImageView* view = kitcore::FindImage(LoadImageFile(name, 0));
     return view ? view->Row(0)[0] : 0u;
@@ -448,6 +431,15 @@ TEST_F(Images, NotesInAPngTakeNoMemoryAndChangeNothingWhilePixelChunksStillCount
   EXPECT_EQ(pixel("plain.png"), 0xFF808080u);
   EXPECT_EQ(pixel("notes.png"), 0xFF808080u);
   EXPECT_EQ(pixel("linear.png"), 0xFFBABABAu);
+#if !defined(__SANITIZE_ADDRESS__)
+  if (!PeakGrowth([] {})) GTEST_SKIP() << "the kernel cannot reset the peak of resident memory";
+  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{512} << 20, [] {
+    const std::size_t peak = PeakGrowth([] { LoadImageFile("notes.png", 0); }).value_or(0);
+    return peak <= (std::size_t{16} << 20) ? 0 : 1;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
+  EXPECT_EQ(end.code, 0) << "the notes took memory";
+#endif
 }
 
 // A JPEG of several scans is decoded from the coefficients of every block of the picture, which

@@ -143,11 +143,8 @@ TEST_F(SoundLoading, AFileTooLargeForWhatIsLeftOfTheBudgetIsRefusedUnread) {
 // would hold the load for ever, and /dev/zero has no end. Loaded in a child with an alarm, so
 // that a load that does wait ends the test.
 TEST_F(SoundLoading, WhatIsNotARegularFileIsRefusedUnopened) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
-#endif
   const std::vector<std::string> names = MakeNonRegularFiles(".wav");
-  const ChildEnd end = RunWithAddressSpaceCap(std::size_t{64} << 20, [&] {
+  const ChildEnd end = RunInChild([&] {
     alarm(10);
     int refused = 0;
     for (const std::string& name : names) refused += LoadSound(name.c_str(), 3, -1) == -1;
