@@ -33,13 +33,12 @@ int LoadPicture(const char* path, Add add) {
     std::vector<std::uint8_t> bytes;
     std::size_t size = 0;
     DecodedImage decoded;
-    // The file's bytes are held only while it decodes. The budget counts the pixels, which the
-    // header tells before they are made.
-    const FileRead read = ReadWholeFile(ResolveDataPath(path), SIZE_MAX, bytes, size);
-    if (read == FileRead::Missing) {
-      error = "missing";
-    } else if (read != FileRead::Read) {
-      error = "read error";
+    // The file's bytes are held only while it decodes, so one larger than what is left of the
+    // budget would pass it on its own: it is refused by its size, unread. The budget counts the
+    // pixels and what their decode needs besides, which the header tells before either is made.
+    const FileRead read = ReadWholeFile(ResolveDataPath(path), budget.Left(), bytes, size);
+    if (read != FileRead::Read) {
+      error = FileRefusal(read, size, budget.Left(), "images");
     } else if (DecodeImage(bytes.data(), bytes.size(), decoded, error, budget.Left())) {
       bytes = {};
       budget.Take(decoded.pixels.size() * sizeof(std::uint32_t));

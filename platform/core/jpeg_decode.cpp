@@ -25,6 +25,21 @@ void OnError(j_common_ptr info) {
 
 void OnMessage(j_common_ptr, int) {}
 
+// A file of more than one scan (progressive, or its components apart) is decoded from a copy of
+// every block's coefficients, which libjpeg holds for the whole picture: up to one and a half
+// times what its pixels take. A file of one scan needs only a few rows at a time.
+std::size_t CoefficientBytes(jpeg_decompress_struct& info) {
+  if (!jpeg_has_multiple_scans(&info)) return 0;
+  std::size_t bytes = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    const auto roundUp = [](std::size_t n, std::size_t step) { return (n + step - 1) / step * step; };
+    bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+             roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out, std::string& error,
@@ -45,7 +60,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out, s
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  if (!ImageSizeAllowed(info.image_width, info.image_height, maxBytes, error)) {
+  if (!ImageSizeAllowed(info.image_width, info.image_height, CoefficientBytes(info), maxBytes, error)) {
     jpeg_destroy_decompress(&info);
     return false;
   }

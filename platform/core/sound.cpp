@@ -227,12 +227,14 @@ int LoadSound(const char* path, int voiceCount, int) {
     // pass it on its own: it is refused by its size, unread.
     std::vector<std::uint8_t> bytes;
     std::size_t size = 0;
-    switch (kitcore::ReadWholeFile(ResolveDataPath(path), budget.Left(), bytes, size)) {
+    const kitcore::FileRead read = kitcore::ReadWholeFile(ResolveDataPath(path), budget.Left(), bytes, size);
+    switch (read) {
       case kitcore::FileRead::Read:
         break;
+      case kitcore::FileRead::NotRegular:
       case kitcore::FileRead::TooLarge:
-        LogLine("sound: cannot load %s: the file's %s are more than the %s left for sounds", path,
-                kitcore::Mebibytes(size).c_str(), kitcore::Mebibytes(budget.Left()).c_str());
+        LogLine("sound: cannot load %s: %s", path,
+                kitcore::FileRefusal(read, size, budget.Left(), "sounds").c_str());
         return -1;
       case kitcore::FileRead::Missing:
       case kitcore::FileRead::Failed:

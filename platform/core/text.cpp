@@ -4,9 +4,16 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,21 +53,55 @@ int textWeight = kDefaultWeight;
 std::unordered_map<std::uint64_t, Glyph> glyphs;
 std::unordered_map<int, int> ascenders;  // by size
 
+// Why a font could not be had, for the log: memory that ran out must not read as a missing font.
+std::string Why(int error) { return error == ENOMEM ? "out of memory" : std::strerror(error); }
+
+std::string WhyFreeType(FT_Error error) {
+  if (error == FT_Err_Out_Of_Memory) return "out of memory";
+  if (error == FT_Err_Unknown_File_Format) return "not a font FreeType reads";
+  return "FreeType error " + std::to_string(error);
+}
+
 std::string AskFontconfig() {
   std::string path;
-  if (std::FILE* p = popen("fc-match -f '%{file}' 'IPAGothic:lang=ja' 2>/dev/null", "r")) {
-    char buffer[1024];
-    std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, p);
-    pclose(p);
-    path.assign(buffer, n);
+  std::FILE* p = popen("fc-match -f '%{file}' 'IPAGothic:lang=ja' 2>/dev/null", "r");
+  if (!p) {
+    LogLine("text: cannot ask fontconfig for a font: %s", Why(errno).c_str());
+    return path;
   }
+  char buffer[1024];
+  std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, p);
+  pclose(p);
+  path.assign(buffer, n);
   return path;
 }
 
-bool TryFace(const std::string& path) {
+// The kit maps the file itself: FreeType, given a path it cannot map, goes on to look for the font
+// in other places and then reports a file it cannot read. A file that is not there is no failure
+// (another place may have the font); anything else is told in the log and sets failed.
+bool TryFace(const std::string& path, bool& failed) {
   if (path.empty()) return false;
-  if (FT_New_Face(font.library, path.c_str(), 0, &font.face) != 0) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info;
+  void* base = MAP_FAILED;
+  if (fd >= 0 && fstat(fd, &info) == 0)
+    base = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  const int error = errno;
+  if (fd >= 0) close(fd);
+  if (base == MAP_FAILED) {
+    if (error == ENOENT) return false;
+    LogLine("text: cannot open font %s: %s", path.c_str(), Why(error).c_str());
+    failed = true;
+    return false;
+  }
+  // The face reads the mapping for the rest of the run.
+  const FT_Error faceError = FT_New_Memory_Face(font.library, static_cast<const FT_Byte*>(base),
+                                                static_cast<FT_Long>(info.st_size), 0, &font.face);
+  if (faceError != 0) {
+    munmap(base, static_cast<std::size_t>(info.st_size));
     font.face = nullptr;
+    LogLine("text: cannot open font %s: %s", path.c_str(), WhyFreeType(faceError).c_str());
+    failed = true;
     return false;
   }
   LogLine("text: font %s", path.c_str());
@@ -70,15 +111,17 @@ bool TryFace(const std::string& path) {
 FT_Face OpenFont() {
   if (font.tried) return font.face;
   font.tried = true;
-  if (FT_Init_FreeType(&font.library) != 0) {
-    LogLine("text: FreeType did not start");
+  if (const FT_Error error = FT_Init_FreeType(&font.library); error != 0) {
+    LogLine("text: FreeType did not start: %s; text draws nothing", WhyFreeType(error).c_str());
     return nullptr;
   }
   // The fixed places of the Debian font package first; fontconfig only when neither is there.
-  if (TryFace("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf") ||
-      TryFace("/usr/share/fonts/truetype/fonts-japanese-gothic.ttf") || TryFace(AskFontconfig()))
+  bool failed = false;
+  if (TryFace("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", failed) ||
+      TryFace("/usr/share/fonts/truetype/fonts-japanese-gothic.ttf", failed) || TryFace(AskFontconfig(), failed))
     return font.face;
-  LogLine("text: no IPAGothic font found; text draws nothing");
+  LogLine(failed ? "text: no IPAGothic font could be opened; text draws nothing"
+                 : "text: no IPAGothic font found; text draws nothing");
   return nullptr;
 }
 

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kMaxRate = 384000;
 
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
 std::uint32_t U32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -30,6 +32,7 @@ struct Layout {
   std::uint32_t bytesPerSecond = 0;
   std::size_t end = 0;  // past the data chunk and its pad byte
   bool padMissing = false;  // the file ends right after an odd-sized data chunk
+  bool compressed = false;  // neither integer PCM nor float, in the plain or the extensible header
 };
 
 // A chunk's name for a reason or a note, with anything unprintable shown as a dot.
@@ -53,8 +56,12 @@ bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& layout, std:
       reason = isData ? "truncated file" : "chunk \"" + Printable(chunk, 4) + "\" runs past the end of the file";
       return false;
     }
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && chunkSize >= 12 && layout.bytesPerSecond == 0)
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && chunkSize >= 12 && layout.bytesPerSecond == 0) {
       layout.bytesPerSecond = U32(chunk + 16);
+      const std::uint8_t* tag = chunk + 8;
+      if (U16(tag) == 0xFFFE && chunkSize >= 26) tag = chunk + 32;  // the sub-format's first two bytes
+      layout.compressed = U16(tag) != 1 && U16(tag) != 3;
+    }
     pos += 8 + chunkSize + (chunkSize & 1);
     if (isData) {
       layout.dataSize = chunkSize;
@@ -67,16 +74,17 @@ bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& layout, std:
 }
 
 // The fact chunk cuts a compressed sound's padding off its last block, so loops keep their
-// period; a cut-off last block keeps its whole frames; chunks are looked for up to the file's
-// end whatever the RIFF header claims.
-void SetLoaderRules() {
+// period; a plain sound's data chunk holds its frames and nothing else, so there the count is
+// passed over. A cut-off last block keeps its whole frames; chunks are looked for up to the
+// file's end whatever the RIFF header claims.
+void SetLoaderRules(bool compressed) {
   static const bool set = [] {
-    SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, "truncate", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "dropframe", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "maximum", SDL_HINT_OVERRIDE);
     return true;
   }();
   (void)set;
+  SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, compressed ? "truncate" : "ignore", SDL_HINT_OVERRIDE);
 }
 
 // The loader hands over unsigned 8-bit, 16-bit, 32-bit (24-bit samples too, shifted up) and float
@@ -139,7 +147,7 @@ bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, st
     size = padded.size();
   }
 
-  SetLoaderRules();
+  SetLoaderRules(layout.compressed);
   SDL_AudioSpec wave;
   Uint8* loaded = nullptr;
   Uint32 length = 0;

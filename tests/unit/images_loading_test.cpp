@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -16,10 +17,13 @@
 #include "platform/draw.h"
 #include "platform/log.h"
 #include "tests/support/capped_child.h"
+#include "tests/support/file_probes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using testing_support::BytesRead;
+using testing_support::PeakGrowth;
 using testing_support::ReadFileBytes;
 using testing_support::TempWorkingDir;
 using testing_support::WriteFileBytes;
@@ -34,8 +38,13 @@ std::vector<std::uint32_t> Pattern(int w, int h, unsigned alpha = 255) {
   return pixels;
 }
 
-// A baseline JPEG of flat colour, made with libjpeg so no encoder is needed on the test machine.
-void WriteJpeg(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+// How a JPEG's scans are laid out: one scan of every component, progressive, or one sequential
+// scan for each component.
+enum class Scans { Baseline, Progressive, Apart };
+
+// A JPEG of flat colour (4:2:0), made with libjpeg so no encoder is needed on the test machine.
+void WriteJpeg(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b,
+               Scans scans = Scans::Baseline) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -48,6 +57,13 @@ void WriteJpeg(const std::string& path, int w, int h, unsigned char r, unsigned 
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 100, TRUE);
+  jpeg_scan_info apart[3];
+  if (scans == Scans::Progressive) jpeg_simple_progression(&info);
+  if (scans == Scans::Apart) {
+    for (int c = 0; c < 3; ++c) apart[c] = jpeg_scan_info{1, {c}, 0, 63, 0, 0};
+    info.scan_info = apart;
+    info.num_scans = 3;
+  }
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(w * 3);
   for (int x = 0; x < w; ++x) row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
@@ -64,22 +80,37 @@ std::string Be32(std::uint32_t v) {
   return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
+const std::string kPngSignature = "\x89PNG\r\n\x1A\n";
+
+std::string PngChunk(const char* type, const std::string& body) {
+  const std::string typed = type + body;
+  return Be32(static_cast<std::uint32_t>(body.size())) + typed +
+         Be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
+}
+
+std::string Deflated(const std::string& bytes) {
+  uLongf packedSize = compressBound(bytes.size());
+  std::string packed(packedSize, '\0');
+  const int result = compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                               reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), 9);
+  EXPECT_EQ(result, Z_OK);
+  packed.resize(packedSize);
+  return packed;
+}
+
 // A w x h PNG of one-bit grey, all black: a few kilobytes on disk, w * h * 4 bytes once decoded.
 void WriteBlankPng(const std::string& path, std::uint32_t w, std::uint32_t h) {
-  const auto chunk = [](const char* type, const std::string& body) {
-    const std::string typed = type + body;
-    return Be32(static_cast<std::uint32_t>(body.size())) + typed +
-           Be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
-  };
   const std::string rows((1 + (w + 7) / 8) * std::size_t{h}, '\0');  // each row: filter 0, then its bits
-  uLongf packedSize = compressBound(rows.size());
-  std::string packed(packedSize, '\0');
-  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-                      rows.size(), 1),
-            Z_OK);
-  packed.resize(packedSize);
   const std::string header = Be32(w) + Be32(h) + std::string{1, 0, 0, 0, 0};  // 1 bit, grey, no interlace
-  WriteFileBytes(path, "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", ""));
+  WriteFileBytes(path, kPngSignature + PngChunk("IHDR", header) + PngChunk("IDAT", Deflated(rows)) +
+                           PngChunk("IEND", ""));
+}
+
+// A 1x1 PNG of 8-bit grey at the given level, with chunks of its own before its image data.
+std::string GreyPixelPng(unsigned char level, const std::string& chunksBeforeData) {
+  const std::string header = Be32(1) + Be32(1) + std::string{8, 0, 0, 0, 0};
+  return kPngSignature + PngChunk("IHDR", header) + chunksBeforeData +
+         PngChunk("IDAT", Deflated(std::string{0, static_cast<char>(level)})) + PngChunk("IEND", "");
 }
 
 class Images : public ::testing::Test {
@@ -241,7 +272,10 @@ TEST_F(Images, TheBudgetHoldsEveryLoadOfTheRunAndIsGivenBackWithTheImages) {
   ASSERT_TRUE(kitcore::WritePicturePng("a.png", pixels.data(), 32, 32));
   WriteJpeg("b.jpg", 32, 32, 1, 2, 3);
   constexpr std::size_t kPicture = 32 * 32 * 4;
-  kitcore::ImageBudget().limit = 3 * kPicture;
+  // Room left for the files, not for their pictures.
+  const std::size_t room = std::max(ReadFileBytes("a.png").size(), ReadFileBytes("b.jpg").size());
+  ASSERT_LT(room, kPicture);
+  kitcore::ImageBudget().limit = 3 * kPicture + room;
   ASSERT_GE(LoadImageFile("a.png", 0), 1);
   int handles[4] = {};
   ASSERT_EQ(LoadTileSheet("a.png", 4, 2, 2, 16, 16, handles, 0), 0);
@@ -292,6 +326,160 @@ TEST_F(Images, AnImageWhoseMemoryCannotBeHadGivesMinusOne) {
   const std::string log = Log();
   EXPECT_NE(log.find("image: cannot load big.png (out of memory)"), std::string::npos) << log;
   EXPECT_NE(log.find("image: cannot load big.jpg (out of memory)"), std::string::npos) << log;
+}
+
+// A file larger than what is left of the budget is refused by its size, before any of it is read:
+// a picture followed by 300 MiB of zeros, and a file within the whole budget but past what the
+// pictures before it left. The files are sparse, so they take no room on the disk.
+TEST_F(Images, AFileLargerThanWhatIsLeftOfTheBudgetIsRefusedUnread) {
+  if (BytesRead() < 0) GTEST_SKIP() << "no count of bytes read in /proc/self/io";
+  WriteJpeg("title.jpg", 16, 16, 1, 2, 3);
+  std::filesystem::resize_file("title.jpg", std::uintmax_t{300} << 20);
+  WriteBlankPng("sheet.png", 16, 16);
+  std::filesystem::resize_file("sheet.png", std::uintmax_t{3} << 20);
+  struct Case {
+    const char* name;
+    std::size_t used;  // of the budget, by the pictures before
+    const char* line;
+  } cases[] = {
+      {"title.jpg", 0, "image: cannot load title.jpg (the file's 300.0 MiB are more than the 256.0 MiB left for images)"},
+      {"sheet.png", kitcore::kImageBudget - (2 << 20),
+       "image: cannot load sheet.png (the file's 3.0 MiB are more than the 2.0 MiB left for images)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kitcore::ImageBudget().used = c.used;
+    const long long before = BytesRead();
+    EXPECT_EQ(LoadImageFile(c.name, 0), -1);
+    EXPECT_LT(BytesRead() - before, 1 << 20);
+    EXPECT_EQ(kitcore::ImageBudget().used, c.used);
+    const std::string log = Log();
+    EXPECT_NE(log.find(c.line), std::string::npos) << log;
+  }
+}
+
+// A pipe, a directory or a device is refused without being opened: a pipe nothing writes to
+// would hold the load for ever, and /dev/zero has no end. Loaded in a child with an alarm, so
+// that a load that does wait ends the test.
+TEST_F(Images, WhatIsNotARegularFileIsRefusedUnopened) {
+  const std::vector<std::string> names = testing_support::MakeNonRegularFiles(".png");
+  const testing_support::ChildEnd end = testing_support::RunInChild([&] {
+    alarm(10);
+    int refused = 0;
+    for (const std::string& name : names) refused += LoadImageFile(name.c_str(), 0) == -1;
+    int handles[4] = {};
+    refused += LoadTileSheet(names[0].c_str(), 4, 2, 2, 8, 8, handles, 0) == -1;
+    return refused == static_cast<int>(names.size()) + 1 ? 0 : 1;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
+  EXPECT_EQ(end.code, 0);
+  const std::string log = Log();
+  for (const std::string& name : names)
+    EXPECT_NE(log.find("image: cannot load " + name + " (not a regular file)"), std::string::npos) << log;
+}
+
+// A chunk that claims more bytes than the file holds is refused before libpng sees it, with the
+// words libpng would end with: libpng takes and clears what a text chunk claims before it reads
+// it. Image data is read as it comes, but is refused alike. A child tells how much memory each
+// load really touched.
+TEST_F(Images, AChunkLongerThanTheFileIsRefusedBeforeItsMemoryIsTaken) {
+  const std::vector<std::string> types = {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "IDAT"};
+  const auto name = [](const std::string& type) { return "long_" + type + ".png"; };
+  for (const std::string& type : types) {
+    WriteFileBytes(name(type), kPngSignature + PngChunk("IHDR", Be32(1) + Be32(1) + std::string{8, 6, 0, 0, 0}) +
+                                   Be32(128 << 20) + type + "abcd");
+    EXPECT_EQ(LoadImageFile(name(type).c_str(), 0), -1) << type;
+  }
+  const std::string log = Log();
+  for (const std::string& type : types)
+    EXPECT_NE(log.find("image: cannot load " + name(type) + " (read beyond end of data)"), std::string::npos) << log;
+#if !defined(__SANITIZE_ADDRESS__)
+  if (!PeakGrowth([] {})) GTEST_SKIP() << "the kernel cannot reset the peak of resident memory";
+  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{512} << 20, [&] {
+    int heavy = 0;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      const std::size_t peak = PeakGrowth([&] { LoadImageFile(name(types[i]).c_str(), 0); }).value_or(0);
+      if (peak > (std::size_t{16} << 20)) heavy |= 1 << i;
+    }
+    return heavy;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
+  EXPECT_EQ(end.code, 0) << "bit n: the load of types[n] took memory";
+#endif
+}
+
+// Text and other notes in a picture never reach the decoder, which would hold them all until the
+// picture is decoded: a few kilobytes of compressed text can ask for hundreds of megabytes. The
+// chunks that change the pixels still count. A child tells how much memory the load touched.
+TEST_F(Images, NotesInAPngTakeNoMemoryAndChangeNothingWhilePixelChunksStillCount) {
+  // Each note unpacks to almost the 8 MB libpng allows a chunk.
+  const std::string text = Deflated(std::string(7'900'000, 'a'));
+  std::string notes = PngChunk("tEXt", std::string("Title\0plain", 11));
+  for (int i = 0; i < 6; ++i) {
+    notes += PngChunk("zTXt", std::string("Comment\0\0", 9) + text);
+    notes += PngChunk("iTXt", std::string("Comment\0\1\0\0\0", 12) + text);
+  }
+  ASSERT_LT(notes.size(), 200'000u);
+  WriteFileBytes("notes.png", GreyPixelPng(128, notes));
+  WriteFileBytes("plain.png", GreyPixelPng(128, ""));
+  // Linear light: the decoder turns the level into sRGB.
+  WriteFileBytes("linear.png", GreyPixelPng(128, PngChunk("gAMA", Be32(100000))));
+  const auto pixel = [](const char* name) {
+    const kitcore::ImageView* view = kitcore::FindImage(LoadImageFile(name, 0));
+    return view ? view->Row(0)[0] : 0u;
+  };
+  EXPECT_EQ(pixel("plain.png"), 0xFF808080u);
+  EXPECT_EQ(pixel("notes.png"), 0xFF808080u);
+  EXPECT_EQ(pixel("linear.png"), 0xFFBABABAu);
+#if !defined(__SANITIZE_ADDRESS__)
+  if (!PeakGrowth([] {})) GTEST_SKIP() << "the kernel cannot reset the peak of resident memory";
+  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{512} << 20, [] {
+    const std::size_t peak = PeakGrowth([] { LoadImageFile("notes.png", 0); }).value_or(0);
+    return peak <= (std::size_t{16} << 20) ? 0 : 1;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
+  EXPECT_EQ(end.code, 0) << "the notes took memory";
+#endif
+}
+
+// A JPEG of several scans is decoded from the coefficients of every block of the picture, which
+// libjpeg holds besides the pixels: the header's check counts them, to the byte. 72x40 at 4:2:0
+// has 60 blocks of luma (the 9x5 rounded up to whole 2x2 groups) and 15 of each chroma, 128 bytes
+// each; a baseline file of one scan needs none of them.
+TEST_F(Images, AJpegOfSeveralScansCountsTheCoefficientsItIsDecodedFrom) {
+  constexpr std::size_t kPixels = 72 * 40 * 4, kCoefficients = (60 + 15 + 15) * 128;
+  WriteJpeg("baseline.jpg", 72, 40, 1, 2, 3);
+  WriteJpeg("progressive.jpg", 72, 40, 1, 2, 3, Scans::Progressive);
+  WriteJpeg("apart.jpg", 72, 40, 1, 2, 3, Scans::Apart);
+  for (const char* name : {"baseline.jpg", "progressive.jpg", "apart.jpg"})
+    ASSERT_LT(ReadFileBytes(name).size(), kPixels) << name;
+  struct Case {
+    const char* name;
+    std::size_t needs;
+  } cases[] = {{"baseline.jpg", kPixels}, {"progressive.jpg", kPixels + kCoefficients},
+               {"apart.jpg", kPixels + kCoefficients}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kitcore::ReleaseAllImages();
+    kitcore::ImageBudget().limit = c.needs - 1;
+    EXPECT_EQ(LoadImageFile(c.name, 0), -1);
+    kitcore::ImageBudget().limit = c.needs;
+    EXPECT_GE(LoadImageFile(c.name, 0), 1);
+  }
+  // The size the header gives is all it takes: a small progressive file whose frame says
+  // 8000x8000, whose pixels alone are within the budget, is refused before either is made.
+  std::string jpeg = ReadFileBytes("progressive.jpg");
+  const auto frame = jpeg.find("\xFF\xC2");
+  ASSERT_NE(frame, std::string::npos);
+  jpeg.replace(frame + 5, 4, Be32(8000 << 16 | 8000));
+  WriteFileBytes("big.jpg", jpeg);
+  kitcore::ReleaseAllImages();
+  EXPECT_EQ(LoadImageFile("big.jpg", 0), -1);
+  const std::string log = Log();
+  EXPECT_NE(log.find("image: cannot load big.jpg (8000x8000 pixels take 244.1 MiB and 183.1 MiB more to decode, "
+                     "more than the 256.0 MiB left for images)"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace

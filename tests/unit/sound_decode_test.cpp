@@ -295,6 +295,44 @@ TEST(WavReader, CommonFormatsLoadInEveryLayout) {
       }
 }
 
+// The fact chunk's count cuts the padding off a compressed sound's last block. A plain sound's data
+// chunk holds its frames and nothing else, so there the count changes nothing, however short.
+TEST(WavReader, TheFactCountCutsCompressedSoundsOnly) {
+  constexpr std::size_t kFrames = 1000, kFact = 500;
+  const auto signal = Sine(kFrames, 1, 8000, 160, 12000);
+  const auto format = [](int tag, int bits, const std::string& extra = "") {
+    WavFormat f;
+    f.tag = tag;
+    f.rate = 8000;
+    f.bits = bits;
+    f.extra = extra;
+    return f;
+  };
+  WavFormat ima = format(0x11, 4, Le16(ImaSamplesPerBlock(256, 1)));
+  ima.blockAlign = 256;
+  struct Case {
+    const char* name;
+    WavFormat format;
+    std::string data;
+    std::size_t frames;
+  } cases[] = {
+      {"16-bit PCM", format(1, 16), PcmBytes(signal, 16), kFrames},
+      {"8-bit PCM", format(1, 8), PcmBytes(signal, 8), kFrames},
+      {"32-bit float", format(3, 32), FloatBytes(signal), kFrames},
+      {"PCM in the extensible header", format(0xFFFE, 16, ExtensibleExtra(16, 1)), PcmBytes(signal, 16), kFrames},
+      {"float in the extensible header", format(0xFFFE, 32, ExtensibleExtra(32, 3)), FloatBytes(signal), kFrames},
+      {"A-law", format(6, 8), CompandedBytes(signal, 6), kFact},
+      {"mu-law in the extensible header", format(0xFFFE, 8, ExtensibleExtra(8, 7)), CompandedBytes(signal, 7), kFact},
+      {"IMA ADPCM", ima, EncodeImaAdpcm(signal, 1, 256), kFact},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedSound out;
+    ASSERT_TRUE(Decode(MakeWavFile(c.format, c.data, kFact), out));
+    EXPECT_EQ(out.frames(), c.frames);
+  }
+}
+
 // What a file declares (rate, lengths, block layout) never makes its sound, converted for the
 // mixer, more than a fixed multiple of the file's size: such a file is refused instead.
 TEST(WavReader, NothingAFileDeclaresOutgrowsTheFile) {

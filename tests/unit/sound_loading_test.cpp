@@ -2,8 +2,9 @@
 // refused unread, and the bytes a WAV carries after its sound.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/sound.h"
+#include "tests/support/capped_child.h"
+#include "tests/support/file_probes.h"
 #include "tests/support/sound_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,17 +44,6 @@ class SoundLoading : public testing::Test {
 
   TempWorkingDir dir;
 };
-
-// Bytes the process has read from files, by the kernel's count.
-long long BytesRead() {
-  std::ifstream io("/proc/self/io");
-  for (std::string key; io >> key;) {
-    long long value = 0;
-    io >> value;
-    if (key == "rchar:") return value;
-  }
-  return -1;
-}
 
 // A sound that would pass the budget on its own is refused before its samples are made: 1.6 MB
 // of 8-bit samples at 1000 Hz come to 282 MB at the mixer's rate.
@@ -110,23 +102,60 @@ TEST_F(SoundLoading, MusicCountsItsFileAndItsDecodedStart) {
 }
 
 // A file larger than what is left of the budget is refused by its size: none of it is read. The
-// files are sparse, so they take no room on the disk.
-TEST_F(SoundLoading, AFileTooLargeForTheBudgetIsRefusedUnread) {
+// files are sparse, so they take no room on the disk. What is left counts, not the whole budget:
+// a file within the whole but past what earlier sounds left is refused as well.
+TEST_F(SoundLoading, AFileTooLargeForWhatIsLeftOfTheBudgetIsRefusedUnread) {
   if (BytesRead() < 0) GTEST_SKIP() << "no count of bytes read in /proc/self/io";
-  constexpr std::uintmax_t kSize = 300 << 20;
-  const std::string header = MakePcmWav(ConstantSamples(8, 1, kLevel), 1, 44100);
-  WriteFileBytes("huge.wav", "RIFF" + Le32(kSize - 8) + header.substr(8, 32) + Le32(kSize - 44));
-  WriteFileBytes("huge.mp3", std::string(4096, '\xFF'));
-  for (const char* name : {"huge.wav", "huge.mp3"}) std::filesystem::resize_file(name, kSize);
-  const long long before = BytesRead();
-  EXPECT_EQ(LoadSound("huge.wav", 3, -1), -1);
-  EXPECT_EQ(LoadSound("huge.mp3", 3, -1), -1);
-  EXPECT_LT(BytesRead() - before, 1 << 20);
-  for (const char* name : {"huge.wav", "huge.mp3"}) {
+  const auto writeSparse = [](const char* name, std::uintmax_t size) {
+    const std::string header = MakePcmWav(ConstantSamples(8, 1, kLevel), 1, 44100);
+    const std::string start = std::string(name).ends_with(".wav")
+                                  ? "RIFF" + Le32(size - 8) + header.substr(8, 32) + Le32(size - 44)
+                                  : std::string(4096, '\xFF');
+    WriteFileBytes(name, start);
+    std::filesystem::resize_file(name, size);
+  };
+  struct Case {
+    const char* name;
+    std::uintmax_t size;
+    std::size_t used;  // of the budget, by the sounds before
+    const char* line;
+  } cases[] = {
+      {"huge.wav", 300 << 20, 0, "the file's 300.0 MiB are more than the 256.0 MiB left for sounds"},
+      {"huge.mp3", 300 << 20, 0, "the file's 300.0 MiB are more than the 256.0 MiB left for sounds"},
+      {"past_left.wav", 3 << 20, kitcore::kSoundBudget - (2 << 20),
+       "the file's 3.0 MiB are more than the 2.0 MiB left for sounds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSparse(c.name, c.size);
+    kitcore::SoundBudget().used = c.used;
+    const long long before = BytesRead();
+    EXPECT_EQ(LoadSound(c.name, 3, -1), -1);
+    EXPECT_LT(BytesRead() - before, 1 << 20);
+    EXPECT_EQ(kitcore::SoundBudget().used, c.used);
+    const auto lines = LinesNaming(c.name);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+  }
+}
+
+// A pipe, a directory or a device is refused without being opened: a pipe nothing writes to
+// would hold the load for ever, and /dev/zero has no end. Loaded in a child with an alarm, so
+// that a load that does wait ends the test.
+TEST_F(SoundLoading, WhatIsNotARegularFileIsRefusedUnopened) {
+  const std::vector<std::string> names = MakeNonRegularFiles(".wav");
+  const ChildEnd end = RunInChild([&] {
+    alarm(10);
+    int refused = 0;
+    for (const std::string& name : names) refused += LoadSound(name.c_str(), 3, -1) == -1;
+    return refused == static_cast<int>(names.size()) ? 0 : 1;
+  });
+  ASSERT_TRUE(end.exited) << "the child ended by " << end.signal;
+  EXPECT_EQ(end.code, 0);
+  for (const std::string& name : names) {
     const auto lines = LinesNaming(name);
     ASSERT_EQ(lines.size(), 1u) << name;
-    EXPECT_NE(lines[0].find("the file's 300.0 MiB are more than the 256.0 MiB left for sounds"), std::string::npos)
-        << lines[0];
+    EXPECT_NE(lines[0].find("sound: cannot load " + name + ": not a regular file"), std::string::npos) << lines[0];
   }
 }
 
