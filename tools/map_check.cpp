@@ -4,10 +4,15 @@
 // on the tile codes the game read; and at every start point the heroine stands on a floor,
 // clear of rock (or lands on one a short drop below), and stays there through two seconds of play
 // with no key held.
-// Usage: map_check [folder holding dat/]   Exit code: 0 when every map passes.
+// Usage: map_check <folder>, the game's folder that holds dat/ or the dat/ folder itself.
+// Exit code: 0 when every map passes, 1 when one fails, 2 for a folder it cannot use.
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,11 +127,47 @@ void CheckStartPoints(const MapCase& m) {
   }
 }
 
+// The game reads its maps as dat/... in its working directory, so the check runs where dat/ is the
+// data folder: in the game's folder, or, given the data folder itself (whatever its name), in a
+// temporary folder where dat leads to it.
+class DataRoot {
+ public:
+  // Empty when the check can run there; otherwise what stopped it.
+  std::string Enter(const char* folder) {
+    namespace fs = std::filesystem;
+    if (chdir(folder) != 0) return std::strerror(errno);
+    std::error_code ec;
+    if (fs::is_directory("dat", ec)) return {};
+    const fs::path data = fs::current_path(ec);
+    if (ec) return ec.message();
+    std::string tmpl = (fs::temp_directory_path(ec) / "map_check-XXXXXX").string();
+    if (ec) return ec.message();
+    if (!mkdtemp(tmpl.data())) return std::strerror(errno);
+    temp_ = tmpl;
+    if (symlink(data.c_str(), (temp_ + "/dat").c_str()) != 0 || chdir(temp_.c_str()) != 0)
+      return std::strerror(errno);
+    return {};
+  }
+  ~DataRoot() {
+    if (temp_.empty()) return;
+    unlink((temp_ + "/dat").c_str());
+    rmdir(temp_.c_str());
+  }
+
+ private:
+  std::string temp_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && chdir(argv[1]) != 0) {
-    std::perror(argv[1]);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: map_check <folder>  (the game's folder that holds dat/, or the dat/ folder itself)\n");
+    return 2;
+  }
+  DataRoot root;
+  if (const std::string problem = root.Enter(argv[1]); !problem.empty()) {
+    std::fprintf(stderr, "map_check: %s: %s\n", argv[1], problem.c_str());
     return 2;
   }
   for (const MapCase& m : kMaps) {

@@ -7,12 +7,14 @@
 #include "state/run_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 3) return 0;
-  // The first three bytes pick the scene and a map size, as a scene would before loading.
+  if (size < 4) return 0;
+  // The first four bytes pick the scene and a map size, as a scene would before loading, up to
+  // the most the collision grid holds: rows from one byte, columns from two, so that every width
+  // is reached.
   scene = data[0] % 14;
-  mapRows = 1 + data[1] % 106;
-  mapColumns = 1 + (data[2] * 997) % 1000;
-  ParseStageCsvBytes(data + 3, size - 3);
+  mapRows = 1 + data[1] % (kGridRows / kTileSize);
+  mapColumns = 1 + (data[2] | data[3] << 8) % (kGridColumns / kTileSize);
+  ParseStageCsvBytes(data + 4, size - 4);
   BuildCollisionGrid();
 
   const int width = mapColumns * 16;

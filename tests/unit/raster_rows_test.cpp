@@ -236,7 +236,8 @@ TEST(RasterRows, EightAtATimeAndFourAtATimeGiveThePlainRule) {
                 const int boxRow = y < 100 ? 200 : 10;
                 DrawRectangle(x, boxRow, x + width, boxRow + 1, texels[0], 1);
                 const unsigned param = blend.mode == 0 ? 0 : static_cast<unsigned>(blend.param);
-                auto expect = [&](int px, int py, std::uint32_t want) {
+                // x and y by copy: clang before 16 cannot capture a structured binding.
+                auto expect = [&, x = x, y = y](int px, int py, std::uint32_t want) {
                   const int at = py * kPictureWidth + px;
                   ASSERT_EQ(kitcore::Picture()[at], want)
                       << (avx2 ? "AVX2" : "SSE2") << " width " << width << " at " << x << "," << y << " mode "
