@@ -167,8 +167,8 @@ TEST_F(PauseMenu, RestartSetsWhatTheRunStartsAgainWith) {
 TEST_F(PauseMenu, MatchesItsGoldenPicture) {
   // Opened right after the intro, the cursor moved to "初めから".
   std::vector<std::uint32_t> shot;
-  const int at = kIntroFrames + 2;
-  PlayStage1({{key::Escape}, {key::Down}}, [&shot, at](int frame) {
+  constexpr int at = kIntroFrames + 2;
+  PlayStage1({{key::Escape}, {key::Down}}, [&shot](int frame) {
     if (frame == at) shot.assign(headless::Picture(), headless::Picture() + kPictureWidth * kPictureHeight);
   });
   ASSERT_EQ(shot.size(), static_cast<size_t>(kPictureWidth * kPictureHeight));
