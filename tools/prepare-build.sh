@@ -10,7 +10,8 @@ if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; 
   echo "Run ./play and ./test without sudo, as $SUDO_USER: they ask for sudo themselves when a package must be installed." >&2
   exit 1
 fi
-# Left by an earlier run through sudo: one line naming it and the command that gives it back.
+# A build/ the user cannot write (made from a root shell): one line naming it and the command that
+# gives it back.
 if [ -e build ] && [ -n "$(find build ! -writable -print -quit 2>/dev/null)" ]; then
   printf '%s holds files you cannot write; give them back with:  sudo chown -R %q %q\n' \
     "$PWD/build" "$(id -un)" "$PWD/build" >&2
