@@ -57,40 +57,147 @@ Canvas LifePips(int filled) {
     return c;
 }
 
-Canvas TitlePicture() {
-    Canvas c(320, 240);
+}  // namespace
+
+// The title picture lies under the menus, the score tables, the results' thanks line and the
+// notices, so it keeps its detail where none of them write and is plain sky everywhere else: the
+// logo and the moon above the tables' headings, the tower at the left edge, the heroine in the lower
+// right corner beyond the rows, the thanks line and the restart note, and the ground's edge in the
+// gap between the menus and that note. The screens place their texts in the game's shell, out of
+// this generator's sight, so the clear zones are kept here; the game's tests hold the picture
+// against the texts as the screens draw them.
+namespace title {
+constexpr int kTextTop = 64;        // the tables' headings start below this row
+constexpr int kTextLeft = 18;       // every text starts right of this column
+constexpr int kHorizon = 213;       // the ground's edge stays within 212..215
+constexpr int kNoteRight = 279;     // the options' restart note ends left of this
+constexpr int kHillsLeft = 116;     // right of the menu items
+constexpr int kThanksBottom = 193;  // below the thanks line
+constexpr int kThanksRight = 236;   // right of the result rows and the thanks line
+constexpr double kMoonX = 282, kMoonY = 30, kMoonR = 19, kMoonGlow = 32;
+constexpr int kLogoScale = 4;
+constexpr int kLogoCentre = 140, kLogoY = 17;
+const char* const kLogo = "Quorvane";
+
+namespace {
+void DrawSky(Canvas& c) {
+    // Deep blue at the top, dusky violet toward the horizon, lighter round the moon.
     for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 320; ++x)
-            c.Set(x, y, Mix(Rgba(20, 20, 70), Rgba(150, 70, 110), y / 239.0));
+        for (int x = 0; x < 320; ++x) {
+            Rgba sky = Mix(Rgba(10, 12, 44), Rgba(66, 39, 90), std::pow(std::min(1.0, y / 214.0), 1.3));
+            double d = std::hypot(x + 0.5 - kMoonX, y + 0.5 - kMoonY) / kMoonGlow;
+            if (d < 1) sky = Mix(sky, Rgba(120, 120, 160), 0.45 * std::pow(1 - d, 2));
+            c.Set(x, y, sky);
+        }
+    // Thin clouds lit by the moon, soft enough at every edge to stay plain behind the texts.
+    const struct { double x, y, rx, ry; } clouds[] = {{150, 98, 95, 5}, {236, 126, 70, 4}, {84, 140, 80, 4.5}};
+    for (const auto& cl : clouds)
+        for (int y = int(cl.y - 4 * cl.ry); y <= int(cl.y + 4 * cl.ry); ++y)
+            for (int x = int(cl.x - 3 * cl.rx); x <= int(cl.x + 3 * cl.rx); ++x) {
+                double dx = (x + 0.5 - cl.x) / cl.rx, dy = (y + 0.5 - cl.y) / cl.ry;
+                c.Blend(x, y, Rgba(112, 92, 150, int(60 * std::exp(-(dx * dx + dy * dy)))));
+            }
+    // Stars only above the text field, clear of the logo, the moon and the tower's roof.
+    const Box logo = TitleLogoBox();
     Rng r(17);
-    for (int i = 0; i < 120; ++i) c.Set(r.Int(320), r.Int(150), Rgba(255, 255, 230, 120 + r.Int(130)));
-    c.Circle(250, 60, 30, Rgba(255, 245, 215));
-    c.Circle(240, 52, 6, Rgba(230, 220, 190));
-    // The tower on its hill.
-    for (int x = 0; x < 320; ++x) {
-        int top = int(190 + 14 * std::sin(x * 0.02) + 6 * std::sin(x * 0.07));
-        for (int y = top; y < 240; ++y) c.Set(x, y, Rgba(30, 20, 45));
+    for (int i = 0; i < 190; ++i) {
+        int x = r.Int(320), y = r.Int(kTextTop - 4);
+        int a = 90 + r.Int(160);
+        bool onLogo = x >= logo.x - 4 && x < logo.x + logo.w + 4 && y >= logo.y - 4 && y < logo.y + logo.h + 4;
+        bool onMoon = std::hypot(x + 0.5 - kMoonX, y + 0.5 - kMoonY) < kMoonGlow;
+        if (onLogo || onMoon || x < 30) continue;
+        c.Blend(x, y, Rgba(255, 250, 225, a));
+        if (a > 235)
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                c.Blend(x + dx, y + dy, Rgba(255, 250, 225, 90));
     }
-    c.Rect(40, 90, 34, 110, Rgba(35, 25, 55));
-    c.Polygon({{34, 90}, {80, 90}, {57, 58}}, Rgba(35, 25, 55));
-    for (int i = 0; i < 4; ++i) c.Rect(52, 105 + i * 20, 8, 10, Rgba(250, 200, 100));
-    // The heroine looking up at it, sword in hand.
+    // The moon, with a few darker seas.
+    c.Circle(kMoonX, kMoonY, kMoonR, Rgba(252, 244, 218));
+    c.Circle(kMoonX - 6, kMoonY - 5, 5, Rgba(228, 218, 192));
+    c.Circle(kMoonX + 5, kMoonY + 4, 3.5, Rgba(232, 222, 196));
+    c.Circle(kMoonX - 2, kMoonY + 9, 2.5, Rgba(234, 224, 198));
+}
+
+void DrawLand(Canvas& c) {
+    // Distant hills rising toward the heroine.
+    for (int x = kHillsLeft; x < 320; ++x) {
+        double t = (x - kHillsLeft) / double(320 - kHillsLeft);
+        int top = int(201 - 26 * t * t + 2 * std::sin(x * 0.11));
+        if (x < kThanksRight) top = std::max(top, kThanksBottom);
+        for (int y = top; y < 240; ++y) c.Set(x, y, Mix(Rgba(40, 26, 64), Rgba(52, 34, 78), (y - top) / 30.0));
+    }
+    // The ground, rising at the left to the tower's foot and at the right to the heroine's rock.
+    for (int x = 0; x < 320; ++x) {
+        double top = kHorizon + 0.5 + 1.5 * std::sin(x * 0.045);
+        if (x < kTextLeft + 8) top = std::min(top, 211.0 - (kTextLeft + 8 - x) * 0.6);
+        if (x > kNoteRight) top = std::min(top, 213.0 - (x - kNoteRight) * 0.5);
+        if (x > kNoteRight + 4) top = std::min(top, 226.0 + 0.004 * (x - 298) * (x - 298));
+        for (int y = int(top); y < 240; ++y) c.Set(x, y, Rgba(16, 11, 28));
+    }
+}
+
+// At the left edge, in front of the text field's margin: a shaft with lit slits, its right side
+// catching the moon, and above the text field a belfry and a pointed roof.
+void DrawTower(Canvas& c) {
+    const Rgba stone(30, 22, 50), lit(62, 52, 92), roof(22, 16, 38), window(250, 205, 120);
+    c.Rect(0, 60, kTextLeft - 2, 160, stone);
+    for (int y = 70; y < kHorizon; y += 11) c.Rect(0, y, kTextLeft - 4, 1, Rgba(24, 17, 41));
+    c.Rect(kTextLeft - 4, 60, 2, 160, lit);
+    for (int i = 0; i < 5; ++i) c.Rect(6, 84 + i * 28, 3, 7, Rgba(245, 190, 100));
+    c.Polygon({{-2, 36}, {26, 36}, {kTextLeft - 2, 62}, {-2, 62}}, stone);
+    c.Rect(4, 42, 7, 12, window);
+    c.Circle(7.5, 42, 3.5, window);
+    c.Rect(0, 34, 28, 3, lit);
+    c.Polygon({{-4, 35}, {30, 35}, {8, 6}}, roof);
+    c.Line(8, 7, 29, 34, lit, 1.0);
+    c.Rect(8, 0, 1, 7, lit);
+    c.Polygon({{9, 0}, {15, 1.5}, {9, 3}}, Rgba(200, 60, 80));
+}
+
+// On her rock in the corner, facing the tower and looking up at it, sword lowered. She keeps right
+// of the restart note and below the score view's rows.
+void DrawHeroine(Canvas& c) {
     FigureLook k;
     k.skin = Rgba(255, 224, 200); k.hair = Rgba(200, 205, 225); k.cloth = Rgba(40, 120, 170);
     k.legs = Rgba(40, 40, 60); k.accent = Rgba(220, 50, 70); k.ponytail = true;
     Pose p;
-    p.swordOn = true; p.swordAngle = -0.6; p.swordLength = 16; p.armF = -0.9; p.hairFlow = 1.0;
-    p.legF = 0.3; p.legB = -0.3; p.headTilt = -0.25;
-    Canvas fig(80, 100);
-    DrawFigure(fig, 40, 99, 2.2, p, k);
+    p.swordOn = true; p.swordAngle = 1.3; p.swordLength = 13; p.armF = 0.35; p.elbowF = 0.35; p.hairFlow = 1.2;
+    p.armB = -0.25; p.legF = 0.2; p.legB = -0.25; p.headTilt = -0.4; p.lean = -0.06;
+    Canvas fig(100, 100);
+    DrawFigure(fig, 50, 98, 1.5, p, k);
     fig.Outline(Rgba(15, 10, 25));
-    c.Blit(fig, 200, 112);
-    c.Rect(60, 26, 200, 1, Rgba(255, 230, 180, 160));
-    DrawTextCentred(c, 160, 34, "Quorvane", Rgba(255, 240, 200), Rgba(60, 20, 60), 4);
-    c.Rect(60, 70, 200, 1, Rgba(255, 230, 180, 160));
+    c.Blit(fig, 298 - 50, 232 - 98, true);
+}
+}  // namespace
+}  // namespace title
+
+Box TitleLogoBox() {
+    using namespace title;
+    const int w = TextWidth(kLogo, kLogoScale);
+    // The drop shadow reaches one scale step right and down.
+    return {kLogoCentre - w / 2, kLogoY, w + kLogoScale, 8 * kLogoScale};
+}
+
+Canvas TitleScene() {
+    Canvas c(320, 240);
+    title::DrawSky(c);
+    title::DrawLand(c);
+    title::DrawTower(c);
+    title::DrawHeroine(c);
+    return c;
+}
+
+Canvas TitlePicture() {
+    using namespace title;
+    Canvas c = TitleScene();
+    const Box logo = TitleLogoBox();
+    DrawText(c, logo.x + kLogoScale, logo.y + kLogoScale, kLogo, Rgba(60, 20, 60), kLogoScale);
+    DrawText(c, logo.x, logo.y, kLogo, Rgba(255, 240, 200), kLogoScale);
     c.Opaque();
     return c;
 }
+
+namespace {
 
 Canvas AdditiveRing() {
     Canvas c(40, 40);

@@ -47,6 +47,14 @@ void MakeSounds(Out& out);
 void MakeMusic(Out& out);
 void MakeMaps(Out& out);        // throws when a map breaks the checklist
 
+// The title picture; the same without its logo; the box the logo and its shadow take.
+struct Box {
+    int x, y, w, h;
+};
+Canvas TitlePicture();
+Canvas TitleScene();
+Box TitleLogoBox();
+
 // Every file named by the game's asset tables and map list, relative to the
 // output root.
 std::vector<std::string> ExpectedFiles();

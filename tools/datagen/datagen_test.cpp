@@ -212,6 +212,32 @@ TEST(Generated, DataSet) {
     fs::remove_all(base);
 }
 
+// ---- the title picture ------------------------------------------------------
+
+// The logo reads on plain night sky: nothing bright (the moon, a star, the tower) lies under it or
+// within two pixels of it, and the logo itself draws nowhere outside the box it is kept clear by.
+TEST(TitlePicture, LogoStandsOnPlainSkyWithinItsBox) {
+    const Canvas scene = TitleScene(), picture = TitlePicture();
+    const Box box = TitleLogoBox();
+    ASSERT_EQ(scene.width(), 320);
+    ASSERT_EQ(scene.height(), 240);
+    ASSERT_TRUE(box.x >= 2 && box.y >= 2 && box.x + box.w + 2 <= 320 && box.y + box.h + 2 <= 240);
+    auto luma = [](Rgba p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; };
+    auto inside = [&](int x, int y, int margin) {
+        return x >= box.x - margin && x < box.x + box.w + margin && y >= box.y - margin && y < box.y + box.h + margin;
+    };
+    int bright = 0, strayLogo = 0, logoPixels = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            if (inside(x, y, 2) && luma(scene.Get(x, y)) > 48) ++bright;
+            if (picture.Get(x, y) == scene.Get(x, y)) continue;
+            ++(inside(x, y, 0) ? logoPixels : strayLogo);
+        }
+    EXPECT_EQ(bright, 0) << "bright pixels under the logo";
+    EXPECT_EQ(strayLogo, 0) << "the logo drawn outside its box";
+    EXPECT_GT(logoPixels, 500);
+}
+
 // ---- map rules, without running the program --------------------------------
 
 TEST(Maps, BundledMapsPassTheChecklist) {
