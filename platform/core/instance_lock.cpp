@@ -37,8 +37,8 @@ bool SameFile(int a, int b) {
 
 enum class Lock { Taken, HeldElsewhere, Unavailable };
 
-Lock Unavailable(const std::string& path, const char* why) {
-  LogLine("kit: cannot lock %s (%s); a second copy would not be kept out", path.c_str(), why);
+Lock Unavailable(const std::string& path, const char* why, const char* remedy = "") {
+  LogLine("kit: cannot lock %s (%s); a second copy would not be kept out%s", path.c_str(), why, remedy);
   return Lock::Unavailable;
 }
 
@@ -72,7 +72,11 @@ int InheritedHolder(int fresh) {
 // file is never reached through a link, which could make a file wherever it points.
 Lock Take(const std::string& path, int held, int& fd) {
   fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Unavailable(path, errno == ELOOP ? "it is a link" : std::strerror(errno));
+  if (fd < 0 && errno == ELOOP) return Unavailable(path, "it is a link");
+  // A folder is not removed by rm alone.
+  if (fd < 0 && errno == EISDIR)
+    return Unavailable(path, "it is a folder", ": remove it with rmdir (rm -r if it is not empty)");
+  if (fd < 0) return Unavailable(path, std::strerror(errno));
   if (held >= 0 && SameFile(fd, held)) {
     close(fd);
     fd = -1;

@@ -366,9 +366,13 @@ case $case_name in
       run "$kind" SDL_VIDEODRIVER=dummy 8>&-
       [ "$rc" -eq 0 ] || fail "$kind: exit code $rc"
       [ "$(lines "$work/$kind.err")" -eq 0 ] || fail "$kind: the game printed to standard error"
-      case $kind in *link) why="it is a link" ;; folder) why="Is a directory" ;; esac
+      # rm alone does not remove a folder: the line says what does.
+      case $kind in
+        *link) why="it is a link" remedy= ;;
+        folder) why="it is a folder" remedy=": remove it with rmdir (rm -r if it is not empty)" ;;
+      esac
       for lock in Quorvane.lock "$work/run/Quorvane.lock"; do
-        grep -qxF "kit: cannot lock $lock ($why); a second copy would not be kept out" "$folder/Log.txt" ||
+        grep -qxF "kit: cannot lock $lock ($why); a second copy would not be kept out$remedy" "$folder/Log.txt" ||
           fail "$kind: Log.txt does not say why $lock could not be had"
       done
       for place in "$folder" "$work/run"; do
