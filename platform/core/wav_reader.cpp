@@ -63,7 +63,7 @@ bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& layout, std:
       reason = isData ? "truncated file" : "chunk \"" + Printable(chunk, 4) + "\" runs past the end of the file";
       return false;
     }
-    // The loader reads the first of each, as here.
+    // Only the first format chunk and the first fact chunk count, for the loader as here.
     if (std::memcmp(chunk, "fmt ", 4) == 0 && chunkSize >= 14 && !layout.haveFormat) {
       layout.haveFormat = true;
       layout.bytesPerSecond = U32(chunk + 16);
