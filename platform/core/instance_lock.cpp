@@ -1,11 +1,14 @@
 #include "platform/core/instance_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,23 +37,33 @@ bool SameFile(int a, int b) {
 
 enum class Lock { Taken, HeldElsewhere, Unavailable };
 
-Lock Unavailable(const std::string& path, const char* why) {
-  LogLine("kit: cannot lock %s (%s); a second copy would not be kept out", path.c_str(), why);
+Lock Unavailable(const std::string& path, const char* why, const char* remedy = "") {
+  LogLine("kit: cannot lock %s (%s); a second copy would not be kept out%s", path.c_str(), why, remedy);
   return Lock::Unavailable;
 }
-
-// Descriptors a shell hands on are numbered low: ./play's is 9, those bash picks itself start at 10.
-constexpr int kInheritedDescriptors = 1024;
 
 // A descriptor of the lock file that the program which started this one handed on while holding the
 // lock (./play does, so that no other start can come between its check and the game). Taken over
 // only when its open file description already holds the lock, which `fresh` found held: flock then
-// succeeds on that description alone, so one handed on without the lock refuses as any other.
+// succeeds on that description alone, so one handed on without the lock refuses as any other. The
+// starting program may hand it on at any number its limit allows: every descriptor the process has
+// is looked at, as /proc lists them, or without /proc every number up to the limit.
 int InheritedHolder(int fresh) {
-  for (int fd = 3; fd < kInheritedDescriptors; ++fd) {
-    if (fd == fresh || !SameFile(fd, fresh)) continue;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fcntl(fd, F_SETFD, FD_CLOEXEC) == 0) return fd;
+  const auto holdsLock = [fresh](int fd) {
+    return fd > 2 && fd != fresh && SameFile(fd, fresh) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+           fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+  };
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    int found = -1;
+    while (const dirent* entry = found < 0 ? readdir(dir) : nullptr) {
+      const int fd = std::atoi(entry->d_name);  // the names are numbers, but for "." and ".."
+      if (fd != dirfd(dir) && holdsLock(fd)) found = fd;
+    }
+    closedir(dir);
+    return found;
   }
+  for (int fd = 3, limit = static_cast<int>(std::min<long>(sysconf(_SC_OPEN_MAX), INT_MAX)); fd < limit; ++fd)
+    if (holdsLock(fd)) return fd;
   return -1;
 }
 
@@ -59,7 +72,11 @@ int InheritedHolder(int fresh) {
 // file is never reached through a link, which could make a file wherever it points.
 Lock Take(const std::string& path, int held, int& fd) {
   fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Unavailable(path, errno == ELOOP ? "it is a link" : std::strerror(errno));
+  if (fd < 0 && errno == ELOOP) return Unavailable(path, "it is a link");
+  // A folder is not removed by rm alone.
+  if (fd < 0 && errno == EISDIR)
+    return Unavailable(path, "it is a folder", ": remove it with rmdir (rm -r if it is not empty)");
+  if (fd < 0) return Unavailable(path, std::strerror(errno));
   if (held >= 0 && SameFile(fd, held)) {
     close(fd);
     fd = -1;

@@ -35,13 +35,15 @@ namespace {
 
 const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// The ancillary chunks that change the pixels libpng gives: transparency and colour space. The
-// others carry text, notes and private data that the game never reads; libpng would hold them
-// until the picture is decoded, and a few kilobytes of compressed text can ask for gigabytes.
-// Every critical chunk goes too, so that one libpng does not know still makes it refuse the file.
+// The ancillary chunks that libpng's simplified reader reads for the picture: transparency, colour
+// space, background, and the significant bits, by which it reduces 16-bit samples to 8 (cICP and
+// mDCV only in later versions of libpng). The others carry text, notes and private data that the
+// game never reads; libpng would hold them until the picture is decoded, and a few kilobytes of
+// compressed text can ask for gigabytes. Every critical chunk goes too, so that one libpng does not
+// know still makes it refuse the file.
 bool ChangesPixels(const std::uint8_t* type) {
   if ((type[0] & 0x20) == 0) return true;
-  for (const char* kept : {"tRNS", "gAMA", "cHRM", "sRGB", "iCCP"})
+  for (const char* kept : {"tRNS", "bKGD", "cHRM", "cICP", "gAMA", "iCCP", "mDCV", "sBIT", "sRGB"})
     if (std::memcmp(type, kept, 4) == 0) return true;
   return false;
 }
@@ -78,8 +80,8 @@ bool WalkChunks(const std::uint8_t* data, std::size_t size, std::size_t& walked,
       return false;
     }
   }
-  // Without image data, libpng would read past the end to find it.
-  if (!inData) error = "read beyond end of data";
+  // Without image data libpng would read past the end looking for it, and say only that.
+  if (!inData) error = "no image data";
   return inData;
 }
 

@@ -25,14 +25,21 @@ std::uint32_t U32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// What the loader does not report: the data's length, the format's average bytes per second (the
-// file's own reckoning of how long it plays), and where the sound's own bytes end.
+// What the loader does not report: the data's place and length, the format's average bytes per
+// second (the file's own reckoning of how long it plays), where the sound's own bytes end, and what
+// the file says of its frames beside its data.
 struct Layout {
+  std::size_t dataStart = 0;
   std::size_t dataSize = 0;
   std::uint32_t bytesPerSecond = 0;
   std::size_t end = 0;  // past the data chunk and its pad byte
   bool padMissing = false;  // the file ends right after an odd-sized data chunk
+  bool haveFormat = false;
   bool compressed = false;  // neither integer PCM nor float, in the plain or the extensible header
+  bool ima = false;         // IMA ADPCM, in the plain or the extensible header
+  std::size_t blockAlign = 0;
+  bool haveFact = false;
+  long long factFrames = -1;  // the first fact chunk's count, -1 when it has none
 };
 
 // A chunk's name for a reason or a note, with anything unprintable shown as a dot.
@@ -56,35 +63,59 @@ bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& layout, std:
       reason = isData ? "truncated file" : "chunk \"" + Printable(chunk, 4) + "\" runs past the end of the file";
       return false;
     }
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && chunkSize >= 12 && layout.bytesPerSecond == 0) {
+    // Only the first format chunk and the first fact chunk count, for the loader as here.
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && chunkSize >= 14 && !layout.haveFormat) {
+      layout.haveFormat = true;
       layout.bytesPerSecond = U32(chunk + 16);
+      layout.blockAlign = U16(chunk + 20);
       const std::uint8_t* tag = chunk + 8;
       if (U16(tag) == 0xFFFE && chunkSize >= 26) tag = chunk + 32;  // the sub-format's first two bytes
       layout.compressed = U16(tag) != 1 && U16(tag) != 3;
+      layout.ima = U16(tag) == 0x11;
     }
-    pos += 8 + chunkSize + (chunkSize & 1);
+    if (std::memcmp(chunk, "fact", 4) == 0 && !layout.haveFact) {
+      layout.haveFact = true;
+      if (chunkSize >= 4) layout.factFrames = U32(chunk + 8);
+    }
+    const std::size_t next = pos + 8 + chunkSize + (chunkSize & 1);
     if (isData) {
+      layout.dataStart = pos + 8;
       layout.dataSize = chunkSize;
-      layout.end = std::min(pos, size);
-      layout.padMissing = pos > size;
+      layout.end = std::min(next, size);
+      layout.padMissing = next > size;
       break;
     }
+    pos = next;
   }
   return true;
 }
 
-// The fact chunk cuts a compressed sound's padding off its last block, so loops keep their
-// period; a plain sound's data chunk holds its frames and nothing else, so there the count is
-// passed over. A cut-off last block keeps its whole frames; chunks are looked for up to the
-// file's end whatever the RIFF header claims.
-void SetLoaderRules(bool compressed) {
+// A cut-off last block keeps its whole frames, and chunks are looked for up to the file's end
+// whatever the RIFF header claims. The loader decodes every block whole: the fact chunk's count is
+// applied after it, since the loader, cutting a stereo IMA ADPCM block short itself, decodes the
+// right channel's last frames from the left channel's bytes.
+void SetLoaderRules() {
   static const bool set = [] {
     SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "dropframe", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "maximum", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, "ignore", SDL_HINT_OVERRIDE);
     return true;
   }();
   (void)set;
-  SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, compressed ? "truncate" : "ignore", SDL_HINT_OVERRIDE);
+}
+
+// The whole frames in the first `bytes` bytes of an IMA ADPCM block: the header's, then eight for
+// every four bytes of each channel in turn, and of a group cut short those that reach the last
+// channel.
+std::size_t ImaFramesHeld(std::size_t bytes, std::size_t channels) {
+  const std::size_t header = 4 * channels, group = 4 * channels;
+  if (bytes < header) return 0;
+  const std::size_t rest = (bytes - header) % group;
+  return 1 + (bytes - header) / group * 8 + (rest > group - 4 ? (rest - (group - 4)) * 2 : 0);
+}
+
+void PutU32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> 8 * i);
 }
 
 // The loader hands over unsigned 8-bit, 16-bit, 32-bit (24-bit samples too, shifted up) and float
@@ -138,16 +169,28 @@ bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, st
                Printable(data + layout.end, std::min<std::size_t>(after, 4)) + "\")";
   }
   size = layout.end;
-  // The loader looks for a next chunk after the pad byte, and gives up when there is no such byte.
-  std::vector<std::uint8_t> padded;
-  if (layout.padMissing) {
-    padded.assign(data, data + size);
-    padded.push_back(0);
-    data = padded.data();
-    size = padded.size();
+  const std::size_t fileBytes = size;
+  // The loader decodes an IMA ADPCM block cut short by the end of the data from the wrong bytes and
+  // keeps too few of its frames: it is given the block whole, zeros making up the rest, and the
+  // frames the file holds are kept.
+  const std::size_t cutBlock = layout.ima && layout.blockAlign ? layout.dataSize % layout.blockAlign : 0;
+  std::vector<std::uint8_t> copy;
+  if (cutBlock) {
+    const std::size_t grown = layout.dataSize - cutBlock + layout.blockAlign;
+    copy.assign(data, data + layout.dataStart + layout.dataSize);
+    copy.resize(layout.dataStart + grown, 0);
+    PutU32(copy.data() + layout.dataStart - 4, static_cast<std::uint32_t>(grown));
+  } else if (layout.padMissing) {
+    // The loader looks for a next chunk after the pad byte, and gives up when there is no such byte.
+    copy.assign(data, data + size);
+    copy.push_back(0);
+  }
+  if (!copy.empty()) {
+    data = copy.data();
+    size = copy.size();
   }
 
-  SetLoaderRules(layout.compressed);
+  SetLoaderRules();
   SDL_AudioSpec wave;
   Uint8* loaded = nullptr;
   Uint32 length = 0;
@@ -159,11 +202,20 @@ bool DecodeWav(const std::uint8_t* data, std::size_t size, DecodedSound& out, st
   if (wave.channels < 1 || wave.channels > 2) return Refuse(reason, "unsupported channel count");
   if (wave.freq < 1 || wave.freq > kMaxRate) return Refuse(reason, "unsupported sample rate");
 
-  const std::size_t frames = length / (SDL_AUDIO_BITSIZE(wave.format) / 8) / wave.channels;
+  std::size_t frames = length / (SDL_AUDIO_BITSIZE(wave.format) / 8) / wave.channels;
+  if (cutBlock) {
+    const std::size_t wholeBlocks = layout.dataSize / layout.blockAlign;
+    const std::size_t perBlock = frames / (wholeBlocks + 1);
+    frames = wholeBlocks * perBlock + std::min(perBlock, ImaFramesHeld(cutBlock, wave.channels));
+  }
+  // The fact count cuts a compressed sound's padding off its last block, so loops keep their
+  // period; a plain sound's data chunk holds its frames and nothing else, so there it is passed over.
+  if (layout.compressed && layout.factFrames >= 0)
+    frames = std::min(frames, static_cast<std::size_t>(layout.factFrames));
   if (frames == 0) return Refuse(reason, "no samples");
   // A rate of a few hertz would turn a small file into gigabytes at the mixer's rate.
   const std::size_t converted = ConvertedFrames(frames, wave.freq, audiodevice::kRate) * audiodevice::kChannels;
-  if (converted * sizeof(std::int16_t) > kMaxSoundGrowth * size) return Refuse(reason, "sample rate too low");
+  if (converted * sizeof(std::int16_t) > kMaxSoundGrowth * fileBytes) return Refuse(reason, "sample rate too low");
   if (converted * sizeof(std::int16_t) > maxBytes) {
     reason = "needs " + Mebibytes(converted * sizeof(std::int16_t)) + " once converted, more than the " +
              Mebibytes(maxBytes) + " left for sounds";

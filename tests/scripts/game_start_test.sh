@@ -317,14 +317,17 @@ case $case_name in
     # Meanwhile, with only the game holding the lock (./play is gone into it), it keeps every other
     # copy out, and lets go when it ends. The second copies have no runtime directory, so the
     # folder's lock alone decides.
+    keeps_others_out() {
+      ! flock -n "$lock" true || fail "$1: the lock was free while the game handed it ran"
+      expect_second_refused "$1" -u XDG_RUNTIME_DIR
+      stop_first_copy
+      flock -n "$lock" true || fail "$1: the lock outlived the game handed it"
+    }
     exec 9<>"$lock"
     flock -n 9 || fail "the lock outlived the game"
     start_first_copy
     exec 9>&-
-    ! flock -n "$lock" true || fail "the lock was free while the game handed it ran"
-    expect_second_refused second -u XDG_RUNTIME_DIR
-    stop_first_copy
-    flock -n "$lock" true || fail "the lock outlived the game handed it"
+    keeps_others_out second
     # A descriptor handed on without the lock held is no lock of its own: two copies handed the same
     # one are one copy too many.
     exec 9<>"$lock"
@@ -332,6 +335,16 @@ case $case_name in
     expect_second_refused second_handed_the_same -u XDG_RUNTIME_DIR
     exec 9>&-
     stop_first_copy
+    # A starting program may hand the lock on at any number its limit allows, here one above 1023:
+    # the game takes it over all the same, and keeps others out until it ends.
+    if [ "$(ulimit -Sn)" != unlimited ] && [ "$(ulimit -Sn)" -le 1500 ]; then
+      ulimit -Sn 1501 2>/dev/null || fail "the descriptor limit cannot be raised to hand the lock on descriptor 1500"
+    fi
+    exec 1500<>"$lock"
+    flock -n 1500 || fail "the lock was not free before it was handed on descriptor 1500"
+    start_first_copy
+    exec 1500>&-
+    keeps_others_out second_after_1500
     ;;
   unusable_lock)
     # A lock that cannot be had at all refuses nobody, says why in Log.txt, and neither lock is ever
@@ -353,9 +366,13 @@ case $case_name in
       run "$kind" SDL_VIDEODRIVER=dummy 8>&-
       [ "$rc" -eq 0 ] || fail "$kind: exit code $rc"
       [ "$(lines "$work/$kind.err")" -eq 0 ] || fail "$kind: the game printed to standard error"
-      case $kind in *link) why="it is a link" ;; folder) why="Is a directory" ;; esac
+      # rm alone does not remove a folder: the line says what does.
+      case $kind in
+        *link) why="it is a link" remedy= ;;
+        folder) why="it is a folder" remedy=": remove it with rmdir (rm -r if it is not empty)" ;;
+      esac
       for lock in Quorvane.lock "$work/run/Quorvane.lock"; do
-        grep -qxF "kit: cannot lock $lock ($why); a second copy would not be kept out" "$folder/Log.txt" ||
+        grep -qxF "kit: cannot lock $lock ($why); a second copy would not be kept out$remedy" "$folder/Log.txt" ||
           fail "$kind: Log.txt does not say why $lock could not be had"
       done
       for place in "$folder" "$work/run"; do

@@ -166,6 +166,39 @@ std::string EncodeImaAdpcm(const std::vector<std::int16_t>& samples, int ch, int
   return out;
 }
 
+std::vector<std::int16_t> DecodeImaAdpcm(const std::string& data, int ch, int blockAlign) {
+  std::vector<std::int16_t> out;
+  for (std::size_t start = 0; start + 4 * ch <= data.size(); start += blockAlign) {
+    const std::string text = data.substr(start, blockAlign);
+    const std::vector<std::uint8_t> block(text.begin(), text.end());
+    std::vector<std::vector<std::int16_t>> channel(ch);
+    int sample[2], index[2];
+    for (int c = 0; c < ch; ++c) {
+      sample[c] = static_cast<std::int16_t>(block[4 * c] | block[4 * c + 1] << 8);
+      index[c] = std::clamp(static_cast<int>(static_cast<std::int8_t>(block[4 * c + 2])), 0, 88);
+      channel[c].push_back(static_cast<std::int16_t>(sample[c]));
+    }
+    for (std::size_t i = 4 * ch; i < block.size(); ++i) {
+      const int c = static_cast<int>((i - 4 * ch) / 4 % ch);
+      for (int nibble : {block[i] & 0x0F, block[i] >> 4}) {
+        const int step = kImaSteps[index[c]];
+        int delta = step >> 3;
+        if (nibble & 4) delta += step;
+        if (nibble & 2) delta += step >> 1;
+        if (nibble & 1) delta += step >> 2;
+        sample[c] = std::clamp(nibble & 8 ? sample[c] - delta : sample[c] + delta, -32768, 32767);
+        index[c] = std::clamp(index[c] + kImaIndexShift[nibble], 0, 88);
+        channel[c].push_back(static_cast<std::int16_t>(sample[c]));
+      }
+    }
+    std::size_t frames = channel[0].size();
+    for (const auto& samples : channel) frames = std::min(frames, samples.size());
+    for (std::size_t f = 0; f < frames; ++f)
+      for (int c = 0; c < ch; ++c) out.push_back(channel[c][f]);
+  }
+  return out;
+}
+
 std::string MsAdpcmExtra(int samplesPerBlock) {
   static const int coefs[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
   std::string extra = Le16(samplesPerBlock) + Le16(7);

@@ -36,6 +36,10 @@ std::vector<std::int16_t> ConstantSamples(std::size_t frames, int channels, std:
 // Encoders for test signals, so the decoders can be checked on realistic data.
 std::string EncodeImaAdpcm(const std::vector<std::int16_t>& samples, int channels, int blockAlign);
 std::string EncodeMsAdpcm(const std::vector<std::int16_t>& samples, int channels, int blockAlign);
+// A decoder of the test's own, for checking the loader's against the format's layout: each block is
+// a header per channel, then four bytes of eight samples of each channel in turn. A block cut short
+// gives the frames whose every channel is there.
+std::vector<std::int16_t> DecodeImaAdpcm(const std::string& data, int channels, int blockAlign);
 int ImaSamplesPerBlock(int blockAlign, int channels);
 int MsSamplesPerBlock(int blockAlign, int channels);
 // The MS ADPCM format's extra bytes: samples per block and the seven standard predictors.

@@ -333,6 +333,33 @@ TEST(WavReader, TheFactCountCutsCompressedSoundsOnly) {
   }
 }
 
+// The loader's IMA ADPCM against a decoder of the test's own, mono and stereo, the last block cut to
+// every length: by the fact chunk's count (the block whole in the file), or by the end of the data.
+// Every frame kept is the file's own, and no whole frame the file holds is lost.
+TEST(WavReader, ImaAdpcmCutAnywhereInItsLastBlockMatchesAReferenceDecoder) {
+  for (int channels : {1, 2}) {
+    const int blockAlign = 36 * channels;
+    const std::size_t perBlock = ImaSamplesPerBlock(blockAlign, channels), frames = 3 * perBlock;
+    const std::string data = EncodeImaAdpcm(Sine(frames, channels, 8000, 300, 20000), channels, blockAlign);
+    const std::vector<std::int16_t> whole = DecodeImaAdpcm(data, channels, blockAlign);
+    ASSERT_EQ(whole.size(), frames * channels);
+    const WavFormat format{0x11, channels, 8000, 4, blockAlign, -1, Le16(static_cast<int>(perBlock))};
+    for (std::size_t fact = 2 * perBlock + 1; fact <= frames; ++fact) {
+      SCOPED_TRACE(testing::Message() << channels << " channels, a fact count of " << fact);
+      DecodedSound out;
+      ASSERT_TRUE(Decode(MakeWavFile(format, data, static_cast<long long>(fact)), out));
+      EXPECT_EQ(Plain(out.samples), std::vector<std::int16_t>(whole.begin(), whole.begin() + fact * channels));
+    }
+    for (std::size_t bytes = 2 * blockAlign + 1; bytes < data.size(); ++bytes) {
+      SCOPED_TRACE(testing::Message() << channels << " channels, " << bytes << " bytes of data");
+      const std::string cut = data.substr(0, bytes);
+      DecodedSound out;
+      ASSERT_TRUE(Decode(MakeWavFile(format, cut), out));
+      EXPECT_EQ(Plain(out.samples), DecodeImaAdpcm(cut, channels, blockAlign));
+    }
+  }
+}
+
 // What a file declares (rate, lengths, block layout) never makes its sound, converted for the
 // mixer, more than a fixed multiple of the file's size: such a file is refused instead.
 TEST(WavReader, NothingAFileDeclaresOutgrowsTheFile) {
