@@ -59,9 +59,12 @@ TEST_F(SoundPlayback, AFourthPlayCutsTheFirstAndRestartsIt) {
   EXPECT_EQ(MixOne(), 3 * kLevel);  // three copies overlap
   ASSERT_EQ(PlaySound(s, 1, 1), 0);
   EXPECT_EQ(VoicesPlayed(), (std::vector<int>{1, 2, 0, 1}));
-  // Voice 1 now starts over; voices 2 and 0 end 1000 frames after their own starts.
-  EXPECT_EQ(MixOne(), 3 * kLevel);
+  // Voice 1 now starts over, while what it was playing fades out; voices 2 and 0 end 1000 frames
+  // after their own starts.
+  EXPECT_EQ(MixOne(), 4 * kLevel);
   const auto after = Mix(1000);
+  EXPECT_GT(after[kitcore::kFadeFrames - 2], 3 * kLevel);
+  EXPECT_EQ(after[kitcore::kFadeFrames - 1], 3 * kLevel);  // faded out
   // Frames mixed so far since the plays: voice 2 started 201 frames back, voice 0 101 frames back.
   EXPECT_EQ(after[797], 3 * kLevel);
   EXPECT_EQ(after[798], 2 * kLevel);  // voice 2 ended
@@ -111,6 +114,7 @@ TEST_F(SoundPlayback, StopSilencesEveryVoiceAndTheVolumeStays) {
   EXPECT_NEAR(MixOne(), 2 * kLevel * 0.5012, 2);
   ASSERT_EQ(StopSound(s), 0);
   EXPECT_EQ(IsSoundPlaying(s), 0);
+  Mix(kitcore::kFadeFrames);
   EXPECT_EQ(MixOne(), 0);
   // A stopped voice keeps its place.
   EXPECT_GT(kitcore::FindSound(s)->voices[1].position, 0u);
@@ -225,8 +229,10 @@ TEST_F(SoundPlayback, ALongSoundPlaysAsOneStream) {
   PlaySound(s, 3, 1);
   const int level = MixOne();
   EXPECT_NE(level, 0);
-  // Played again: the one stream starts over instead of a second copy joining it.
+  // Played again: the one stream starts over instead of a second copy joining it (once what it
+  // played before has faded out).
   PlaySound(s, 3, 1);
+  Mix(kitcore::kFadeFrames);
   EXPECT_EQ(MixOne(), level);
   StopSound(s);
   EXPECT_EQ(IsSoundPlaying(s), 0);
