@@ -199,6 +199,44 @@ TEST_F(Mp3Playback, AStopKeepsThePlaceAndAPlayNotFromTheStartGoesOnFromThere) {
   EXPECT_EQ(IsSoundPlaying(track), 0);
 }
 
+// A track stops where the device has got to in it, whether in the start decoded at load or further
+// on where its voice decodes, with the refill ahead of it or not, or right before the loop's seam:
+// what follows is the track from that place falling to silence over the fade, then silence; and
+// the voice keeps its place.
+TEST_F(Mp3Playback, AStoppedTrackFadesOutFromWhereItWas) {
+  const std::string file = EncodeMp3(ToneSamples(88200, 2, 44100), 2, 44100);
+  WriteFileBytes("track.mp3", file);
+  const auto samples = Reference(file);
+  const std::size_t frames = samples.size() / 2;
+  const int track = LoadSound("track.mp3", 3, -1);
+  ASSERT_GT(track, 0);
+  kitcore::SoundRecord& r = *kitcore::FindSound(track);
+  constexpr int kFade = kitcore::kFadeFrames;
+  struct Case {
+    std::size_t stopAt;
+    bool refill;
+  };
+  for (Case c : {Case{5000, false}, Case{30000, false}, Case{30000, true}, Case{frames - 100, true}}) {
+    SCOPED_TRACE(testing::Message() << "stopped at " << c.stopAt << (c.refill ? ", refilled ahead" : ""));
+    ASSERT_EQ(PlaySound(track, 3, 1), 0);
+    const kitcore::Voice& voice = r.voices[r.currentVoice];
+    for (std::size_t done = 0; done < c.stopAt; done += 1024) {
+      if (c.refill) voice.stream->Refill();
+      headless::MixAudio(static_cast<int>(std::min<std::size_t>(1024, c.stopAt - done)));
+    }
+    ASSERT_EQ(voice.position, c.stopAt);
+    ASSERT_EQ(StopSound(track), 0);
+    EXPECT_EQ(IsSoundPlaying(track), 0);
+    const auto after = headless::MixAudio(kFade + 500);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      const int frame = static_cast<int>(i / 2);
+      const int from = samples[(c.stopAt + frame) % frames * 2 + i % 2];
+      ASSERT_NEAR(after[i], frame < kFade ? from * (kFade - frame) / kFade : 0, 1) << i;
+    }
+    EXPECT_EQ(voice.position, c.stopAt);
+  }
+}
+
 TEST_F(Mp3Playback, OverlappingLoopsOfOneTrackEachKeepTheirOwnPlace) {
   const std::string file = EncodeMp3(ToneSamples(66150, 1, 22050), 1, 22050);
   WriteFileBytes("track.mp3", file);
