@@ -29,10 +29,11 @@ std::int32_t GainForAttenuation(int attenuation);
 // start within the same call, a voice that reaches its end stops and rewinds, and a voice whose
 // stream breaks stops where it is. A stream's end is where its file really ends.
 void MixVoice(Voice& voice, std::int32_t* acc, int frames);
-// A voice stopped while it sounds leaves the output over 5 ms instead of in one sample, which
-// clicks: what it would have played next, falling to silence. The tail keeps those frames itself,
-// at the gain the voice had, so a volume set after the stop does not reach it, and nothing of the
-// sound is read once the voice has stopped.
+// A voice that stops while it sounds would take the output to silence in one sample, a click.
+// Instead it leaves over 5 ms (at the device's 44.1 kHz): its tail plays what the voice would have
+// played next, falling straight to silence. The tail holds those frames itself, at the gain the
+// voice had, so a volume set after the stop does not reach it, and nothing of the sound is read
+// once its voice has stopped.
 inline constexpr int kFadeFrames = 220;
 struct FadeTail {
   std::array<std::int32_t, kFadeFrames * 2> frames{};
