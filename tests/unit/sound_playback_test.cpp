@@ -31,7 +31,8 @@ std::vector<std::int16_t> Tone(std::size_t frames, int amplitude) {
 // frames, two turns of the tone) and from it on.
 int OwnStep(const std::vector<int>& before) {
   int step = 0;
-  for (std::size_t i = before.size() - 200; i < before.size(); ++i) step = std::max(step, std::abs(before[i] - before[i - 1]));
+  for (std::size_t i = before.size() - 200; i < before.size(); ++i)
+    step = std::max(step, std::abs(before[i] - before[i - 1]));
   return step;
 }
 int StepFrom(const std::vector<int>& before, const std::vector<int>& after) {
@@ -87,8 +88,8 @@ TEST_F(SoundPlayback, AFourthPlayCutsTheFirstAndRestartsIt) {
   // after their own starts.
   EXPECT_EQ(MixOne(), 4 * kLevel);
   const auto after = Mix(1000);
-  EXPECT_GT(after[kitcore::kFadeFrames - 2], 3 * kLevel);
-  EXPECT_EQ(after[kitcore::kFadeFrames - 1], 3 * kLevel);  // faded out
+  EXPECT_GT(after[kFade - 2], 3 * kLevel);
+  EXPECT_EQ(after[kFade - 1], 3 * kLevel);  // faded out
   // Frames mixed so far since the plays: voice 2 started 201 frames back, voice 0 101 frames back.
   EXPECT_EQ(after[797], 3 * kLevel);
   EXPECT_EQ(after[798], 2 * kLevel);  // voice 2 ended
@@ -138,7 +139,7 @@ TEST_F(SoundPlayback, StopSilencesEveryVoiceAndTheVolumeStays) {
   EXPECT_NEAR(MixOne(), 2 * kLevel * 0.5012, 2);
   ASSERT_EQ(StopSound(s), 0);
   EXPECT_EQ(IsSoundPlaying(s), 0);
-  Mix(kitcore::kFadeFrames);
+  Mix(kFade);
   EXPECT_EQ(MixOne(), 0);
   // A stopped voice keeps its place.
   EXPECT_GT(kitcore::FindSound(s)->voices[1].position, 0u);
@@ -360,7 +361,7 @@ TEST_F(SoundPlayback, ALongSoundPlaysAsOneStream) {
   // Played again: the one stream starts over instead of a second copy joining it (once what it
   // played before has faded out).
   PlaySound(s, 3, 1);
-  Mix(kitcore::kFadeFrames);
+  Mix(kFade);
   EXPECT_EQ(MixOne(), level);
   StopSound(s);
   EXPECT_EQ(IsSoundPlaying(s), 0);
