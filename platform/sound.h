@@ -7,6 +7,8 @@ int LoadSound(const char* path, int voiceCount, int flag);
 int PlaySound(int sound, int mode, int fromStart);
 // volume 0..255 on the logarithmic curve; kept for every later play.
 int SetSoundVolume(int volume, int sound);
+// Stops every voice at once; what they were playing fades out at the output over 5 ms, so a stop
+// does not click (nor does a play that cuts a voice off).
 int StopSound(int sound);
 // 1 while any voice plays, 0 when none does, -1 for a bad handle.
 int IsSoundPlaying(int sound);

@@ -12,6 +12,7 @@ std::int32_t GainForAttenuation(int attenuation) {
 
 void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
   if (!voice.playing) return;
+  voice.mixed = true;
   int done = 0;
   while (done < frames) {
     // Read at every turn: a stream is cut to its real length when its file turns out shorter.
@@ -48,6 +49,33 @@ void MixVoice(Voice& voice, std::int32_t* acc, int frames) {
     voice.playing = false;
     voice.position = 0;
   }
+}
+
+void FadeOut(const Voice& voice, FadeTail& tail) {
+  std::array<std::int32_t, kFadeFrames * 2> next{};
+  Voice copy = voice;
+  MixVoice(copy, next.data(), kFadeFrames);
+  // What is left of an earlier fade goes on under this one.
+  const int left = tail.length - tail.played;
+  std::copy_n(tail.frames.begin() + tail.played * 2, left * 2, tail.frames.begin());
+  std::fill(tail.frames.begin() + left * 2, tail.frames.end(), 0);
+  for (int i = 0; i < kFadeFrames; ++i) {
+    // Straight down from the voice's level: no step larger than the sound's own by more than a
+    // 220th of its level.
+    const std::int64_t ramp = kFadeFrames - i;
+    tail.frames[i * 2] += static_cast<std::int32_t>(next[i * 2] * ramp / kFadeFrames);
+    tail.frames[i * 2 + 1] += static_cast<std::int32_t>(next[i * 2 + 1] * ramp / kFadeFrames);
+  }
+  tail.length = kFadeFrames;
+  tail.played = 0;
+}
+
+void MixTail(FadeTail& tail, std::int32_t* acc, int frames) {
+  const int n = std::min(frames, tail.length - tail.played);
+  if (n <= 0) return;
+  const std::int32_t* from = tail.frames.data() + tail.played * 2;
+  for (int i = 0; i < n * 2; ++i) acc[i] += from[i];
+  tail.played += n;
 }
 
 void ClipInto(const std::int32_t* acc, std::int16_t* out, int samples) {

@@ -45,13 +45,15 @@ void MixAll(std::int16_t* out, int frames) {
   if (mixSums.size() < count) mixSums.resize(count);
   std::fill_n(mixSums.begin(), count, 0);
   bool refillWanted = false;
-  for (auto& sound : sounds)
+  for (auto& sound : sounds) {
     for (Voice& v : sound->voices) {
       MixVoice(v, mixSums.data(), frames);
       if (!v.stream) continue;
       if (!v.playing) v.stream->Release();
       else if (v.stream->WantsRefill()) refillWanted = true;
     }
+    MixTail(sound->tail, mixSums.data(), frames);
+  }
   ClipInto(mixSums.data(), out, static_cast<int>(count));
   if (refillWanted) WakeRefill();
 }
@@ -126,6 +128,13 @@ void LogBreak(SoundRecord& record) {
   LogLine("sound: %s stopped, cannot decode it: %s", record.path.c_str(), record.stream->Failure().c_str());
 }
 
+// Stops a voice for the game at once; what the output was playing of it fades out on the sound's
+// tail. Call with the device lock held.
+void StopVoice(SoundRecord& sound, Voice& voice) {
+  if (voice.playing && voice.mixed && voice.gain != 0) FadeOut(voice, sound.tail);
+  voice.playing = false;
+}
+
 // The mode-0 wait: the window keeps answering, and a close ends the wait.
 void WaitWhilePlaying(int handle) {
   while (IsSoundPlaying(handle) == 1) {
@@ -136,7 +145,11 @@ void WaitWhilePlaying(int handle) {
 
 void PlayStream(SoundRecord& sound, int mode, int fromStart) {
   Voice& stream = sound.voices[0];
-  if (fromStart == 1) stream.position = 0;
+  if (fromStart == 1) {
+    StopVoice(sound, stream);
+    stream.position = 0;
+  }
+  if (!stream.playing) stream.mixed = false;
   stream.gain = GainForAttenuation(sound.volume);
   stream.looping = mode == 3;
   stream.playing = true;
@@ -167,9 +180,10 @@ int PrepareNextVoice(int fromStart, SoundRecord& sound) {
   Voice& voice = sound.voices[sound.currentVoice];
   if (voice.playing) {
     if (fromStart == 0) return 1;
-    voice.playing = false;
+    StopVoice(sound, voice);
   }
   voice.position = fromStart == 1 ? 0 : std::min(previous, voice.frames());
+  voice.mixed = false;
   voice.gain = GainForAttenuation(sound.volume);
   return 0;
 }
@@ -328,7 +342,7 @@ int StopSound(int sound) {
   if (!s) return -1;
   {
     audiodevice::LockGuard lock;
-    for (kitcore::Voice& v : s->voices) v.playing = false;
+    for (kitcore::Voice& v : s->voices) kitcore::StopVoice(*s, v);
   }
   audiodevice::Note(audiodevice::Event::Stop, sound, -1, 0);
   return 0;

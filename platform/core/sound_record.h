@@ -26,6 +26,7 @@ struct SoundRecord {
   int voiceCount = 0;
   int currentVoice = 0;       // the voice of the latest play; the first play uses voice 1
   std::vector<Voice> voices;  // a stream sound has exactly one, its stream
+  FadeTail tail;              // what the output still plays of its voices that stopped
   int volume = 0;             // hundredths of a decibel, 0 (full) to -10000 (silent)
   int isStream = 0;
   SampleBuffer samples;  // a WAV: the whole sound, stereo at the device's rate

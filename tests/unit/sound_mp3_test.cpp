@@ -132,6 +132,7 @@ TEST_F(Mp3Playback, ALoopedStreamedTrackIsTheWholeDecodeAtEveryRate) {
       EXPECT_LE(std::abs(out[frames * 2] - out[frames * 2 - 2]), steepest * 3 / 2);
     }
     StopSound(track);
+    headless::MixAudio(kitcore::kFadeFrames);
   }
 }
 
@@ -156,6 +157,7 @@ TEST_F(Mp3Playback, TracksPlayInAnyOrderAndAFirstPlaySoundsInTheSamePull) {
     const auto out = headless::MixAudio(64);
     for (std::size_t k = 0; k < out.size(); ++k) ASSERT_EQ(out[k], references[i][k]) << k;
     StopSound(tracks[i]);
+    headless::MixAudio(kitcore::kFadeFrames);
     const kitcore::SoundRecord& r = *kitcore::FindSound(tracks[i]);
     EXPECT_EQ(r.voices[1].frames(), lengths[i]);
     if (lengths[i] > 11025) {
@@ -180,6 +182,7 @@ TEST_F(Mp3Playback, AStopKeepsThePlaceAndAPlayNotFromTheStartGoesOnFromThere) {
   const std::size_t stopAt = 50000;      // well past the start decoded at load
   MixInPulls(stopAt);
   ASSERT_EQ(StopSound(track), 0);
+  headless::MixAudio(kitcore::kFadeFrames);
   EXPECT_EQ(headless::MixAudio(1)[0], 0);
   const kitcore::SoundRecord& r = *kitcore::FindSound(track);
   EXPECT_EQ(r.voices[1].position, stopAt);
@@ -194,6 +197,44 @@ TEST_F(Mp3Playback, AStopKeepsThePlaceAndAPlayNotFromTheStartGoesOnFromThere) {
   // The rest plays to the end, once.
   MixInPulls(88200 - stopAt - 20000);
   EXPECT_EQ(IsSoundPlaying(track), 0);
+}
+
+// A track stops where the device has got to in it, whether in the start decoded at load or further
+// on where its voice decodes, with the refill ahead of it or not, or right before the loop's seam:
+// what follows is the track from that place falling to silence over the fade, then silence; and
+// the voice keeps its place.
+TEST_F(Mp3Playback, AStoppedTrackFadesOutFromWhereItWas) {
+  const std::string file = EncodeMp3(ToneSamples(88200, 2, 44100), 2, 44100);
+  WriteFileBytes("track.mp3", file);
+  const auto samples = Reference(file);
+  const std::size_t frames = samples.size() / 2;
+  const int track = LoadSound("track.mp3", 3, -1);
+  ASSERT_GT(track, 0);
+  kitcore::SoundRecord& r = *kitcore::FindSound(track);
+  constexpr int kFade = kitcore::kFadeFrames;
+  struct Case {
+    std::size_t stopAt;
+    bool refill;
+  };
+  for (Case c : {Case{5000, false}, Case{30000, false}, Case{30000, true}, Case{frames - 100, true}}) {
+    SCOPED_TRACE(testing::Message() << "stopped at " << c.stopAt << (c.refill ? ", refilled ahead" : ""));
+    ASSERT_EQ(PlaySound(track, 3, 1), 0);
+    const kitcore::Voice& voice = r.voices[r.currentVoice];
+    for (std::size_t done = 0; done < c.stopAt; done += 1024) {
+      if (c.refill) voice.stream->Refill();
+      headless::MixAudio(static_cast<int>(std::min<std::size_t>(1024, c.stopAt - done)));
+    }
+    ASSERT_EQ(voice.position, c.stopAt);
+    ASSERT_EQ(StopSound(track), 0);
+    EXPECT_EQ(IsSoundPlaying(track), 0);
+    const auto after = headless::MixAudio(kFade + 500);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      const int frame = static_cast<int>(i / 2);
+      const int from = samples[(c.stopAt + frame) % frames * 2 + i % 2];
+      ASSERT_NEAR(after[i], frame < kFade ? from * (kFade - frame) / kFade : 0, 1) << i;
+    }
+    EXPECT_EQ(voice.position, c.stopAt);
+  }
 }
 
 TEST_F(Mp3Playback, OverlappingLoopsOfOneTrackEachKeepTheirOwnPlace) {
@@ -261,12 +302,17 @@ TEST_F(Mp3Playback, ATrackLongerThanThreeMinutesPlaysAsOneStream) {
   EXPECT_GE(r.voices[0].frames(), 200u * 44100 - 2 * 1152);
   ASSERT_EQ(PlaySound(track, 3, 1), 0);
   const auto first = MixInPulls(30000);
-  // Played again: the one stream starts over instead of a second copy joining it.
+  // Played again: the one stream starts over instead of a second copy joining it, while what it
+  // was playing fades out over the first frames.
   ASSERT_EQ(PlaySound(track, 3, 1), 0);
   const auto again = MixInPulls(30000);
   for (std::size_t i = 0; i < first.size(); ++i) {
     ASSERT_EQ(first[i], samples[i]) << i;
-    ASSERT_EQ(again[i], samples[i]) << i;
+    const int frame = static_cast<int>(i / 2);
+    const int fading = frame < kitcore::kFadeFrames
+                           ? samples[30000 * 2 + i] * (kitcore::kFadeFrames - frame) / kitcore::kFadeFrames
+                           : 0;
+    ASSERT_NEAR(again[i], samples[i] + fading, 1) << i;
   }
   StopSound(track);
   EXPECT_EQ(IsSoundPlaying(track), 0);
@@ -331,6 +377,7 @@ TEST_F(Mp3Playback, ATrackThatDecodesShorterThanItsFileSaysLoopsAtItsRealEnd) {
       EXPECT_EQ(record->voices[1].frames(), frames);
       ASSERT_EQ(IsSoundPlaying(track), 1);
       ASSERT_EQ(StopSound(track), 0);
+      pull(kitcore::kFadeFrames);
       // Played again, once: it sounds from its start to its real end and stops there.
       ASSERT_EQ(PlaySound(track, 1, 1), 0);
       const auto again = pull(frames + 100);

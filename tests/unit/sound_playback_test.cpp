@@ -1,6 +1,8 @@
 // The sound layer's rules, heard through the headless device: voices in turn, loops, stop, volume.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/sound_record.h"
 #include "platform/frame.h"
 #include "platform/headless/headless.h"
@@ -15,6 +17,29 @@ using namespace testing_support;
 namespace {
 
 constexpr std::int16_t kLevel = 1000;
+constexpr int kFade = kitcore::kFadeFrames;
+
+// A tone of 441 Hz: a turn every 100 frames, at its top at frame 25 of each.
+std::vector<std::int16_t> Tone(std::size_t frames, int amplitude) {
+  std::vector<std::int16_t> s(frames);
+  for (std::size_t i = 0; i < frames; ++i)
+    s[i] = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * M_PI * static_cast<double>(i) / 100)));
+  return s;
+}
+
+// The largest step between neighbouring frames of what was heard up to a place (its last 200
+// frames, two turns of the tone) and from it on.
+int OwnStep(const std::vector<int>& before) {
+  int step = 0;
+  for (std::size_t i = before.size() - 200; i < before.size(); ++i)
+    step = std::max(step, std::abs(before[i] - before[i - 1]));
+  return step;
+}
+int StepFrom(const std::vector<int>& before, const std::vector<int>& after) {
+  int step = std::abs(after[0] - before.back());
+  for (std::size_t i = 1; i < after.size(); ++i) step = std::max(step, std::abs(after[i] - after[i - 1]));
+  return step;
+}
 
 class SoundPlayback : public testing::Test {
  protected:
@@ -59,9 +84,12 @@ TEST_F(SoundPlayback, AFourthPlayCutsTheFirstAndRestartsIt) {
   EXPECT_EQ(MixOne(), 3 * kLevel);  // three copies overlap
   ASSERT_EQ(PlaySound(s, 1, 1), 0);
   EXPECT_EQ(VoicesPlayed(), (std::vector<int>{1, 2, 0, 1}));
-  // Voice 1 now starts over; voices 2 and 0 end 1000 frames after their own starts.
-  EXPECT_EQ(MixOne(), 3 * kLevel);
+  // Voice 1 now starts over, while what it was playing fades out; voices 2 and 0 end 1000 frames
+  // after their own starts.
+  EXPECT_EQ(MixOne(), 4 * kLevel);
   const auto after = Mix(1000);
+  EXPECT_GT(after[kFade - 2], 3 * kLevel);
+  EXPECT_EQ(after[kFade - 1], 3 * kLevel);  // faded out
   // Frames mixed so far since the plays: voice 2 started 201 frames back, voice 0 101 frames back.
   EXPECT_EQ(after[797], 3 * kLevel);
   EXPECT_EQ(after[798], 2 * kLevel);  // voice 2 ended
@@ -111,6 +139,7 @@ TEST_F(SoundPlayback, StopSilencesEveryVoiceAndTheVolumeStays) {
   EXPECT_NEAR(MixOne(), 2 * kLevel * 0.5012, 2);
   ASSERT_EQ(StopSound(s), 0);
   EXPECT_EQ(IsSoundPlaying(s), 0);
+  Mix(kFade);
   EXPECT_EQ(MixOne(), 0);
   // A stopped voice keeps its place.
   EXPECT_GT(kitcore::FindSound(s)->voices[1].position, 0u);
@@ -122,6 +151,110 @@ TEST_F(SoundPlayback, StopSilencesEveryVoiceAndTheVolumeStays) {
   EXPECT_EQ(SetSoundVolume(0, s), 0);
   EXPECT_EQ(MixOne(), 0);
   EXPECT_EQ(IsSoundPlaying(s), 1);  // silent is still playing
+}
+
+// A stop is immediate for the game, but what the output was playing goes on from its place and
+// falls to silence within 5 ms, with no step larger than the sound's own: at the top of the wave,
+// across a loop's seam, in the last frames of a sound played once, for voices stopped together,
+// and when 255 is set right after the stop, as the scenes' fades do.
+TEST_F(SoundPlayback, AStopFadesOutWithoutAStepAndEndsWithinTheFade) {
+  struct Case {
+    const char* what;
+    std::size_t length;  // frames of the sound
+    int mode;
+    std::vector<int> lead;  // frames mixed after each play; the last run ends at the stop
+    int volume;
+  };
+  const Case cases[] = {
+      {"at the top of the wave", 44100, 3, {1025}, 255},
+      {"where the wave crosses zero", 44100, 3, {1050}, 255},
+      {"two loops stopped together", 44100, 3, {30, 995}, 255},
+      {"10 frames before the loop's seam", 1000, 3, {1990}, 255},
+      {"played once, 50 frames before its end", 1000, 1, {950}, 255},
+      {"quiet, then 255 right after the stop", 44100, 3, {1025}, 64},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "tone" + std::to_string(n++) + ".wav";
+    WriteFileBytes(name, MakePcmWav(Tone(c.length, 15000), 1, 44100));
+    const int s = LoadSound(name.c_str(), 3, -1);
+    ASSERT_GT(s, 0);
+    SetSoundVolume(c.volume, s);
+    std::vector<int> before;
+    for (int frames : c.lead) {
+      ASSERT_EQ(PlaySound(s, c.mode, 1), 0);
+      before = Mix(frames);
+    }
+    ASSERT_EQ(StopSound(s), 0);
+    EXPECT_EQ(IsSoundPlaying(s), 0) << "stopped at once";
+    SetSoundVolume(255, s);
+    const auto after = Mix(kFade + 1000);
+    EXPECT_LE(StepFrom(before, after), OwnStep(before) * 5 / 4);
+    for (std::size_t i = kFade; i < after.size(); ++i) ASSERT_EQ(after[i], 0) << "faded out by then: " << i;
+  }
+}
+
+// A further play that cuts a voice still sounding restarts it from its beginning at once, and
+// what the voice was playing fades out under the new start: with one voice, where every play
+// cuts, and with three, where the fourth does. Once faded, the output is the voices that play.
+TEST_F(SoundPlayback, ACutVoiceRestartsAtOnceAndWhatItPlayedFadesOut) {
+  const auto tone = Tone(4000, 8000);
+  WriteFileBytes("tone.wav", MakePcmWav(tone, 1, 44100));
+  for (int voices : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << "voices: " << voices);
+    const int s = LoadSound("tone.wav", voices, -1);
+    ASSERT_GT(s, 0);
+    const kitcore::SoundRecord& r = *kitcore::FindSound(s);
+    // Plays 100 frames apart; the voice of the first is at the top of the wave when the next cuts it.
+    std::vector<int> before;
+    for (int i = 0; i < voices; ++i) {
+      ASSERT_EQ(PlaySound(s, 1, 1), 0);
+      before = Mix(i + 1 < voices ? 100 : 1025 - 100 * (voices - 1));
+    }
+    ASSERT_EQ(PlaySound(s, 1, 1), 0);
+    const kitcore::Voice& cut = r.voices[r.currentVoice];
+    EXPECT_TRUE(cut.playing);
+    EXPECT_EQ(cut.position, 0u) << "restarted at once";
+    EXPECT_EQ(IsSoundPlaying(s), 1);
+    std::vector<std::size_t> places;
+    for (const kitcore::Voice& v : r.voices)
+      if (v.playing) places.push_back(v.position);
+    const auto after = Mix(kFade + 500);
+    EXPECT_LE(StepFrom(before, after), OwnStep(before) * 5 / 4);
+    for (std::size_t i = kFade; i < after.size(); ++i) {
+      int heard = 0;
+      for (std::size_t place : places) heard += tone[place + i];
+      ASSERT_EQ(after[i], heard) << i;
+    }
+    StopSound(s);
+    Mix(kFade);
+  }
+}
+
+// The kit ends while stopped voices still fade out (an effect, and a track decoded as it plays):
+// nothing of them is read once their sounds are gone, and a new kit's first sound is heard alone.
+TEST_F(SoundPlayback, AKitEndedWhileVoicesFadeOutKeepsNothingOfThem) {
+  WriteFileBytes("tone.wav", MakePcmWav(Tone(44100, 15000), 1, 44100));
+  WriteFileBytes("track.mp3", EncodeMp3(ToneSamples(44100, 2, 44100), 2, 44100));
+  const int effect = LoadSound("tone.wav", 3, -1), track = LoadSound("track.mp3", 3, -1);
+  ASSERT_GT(effect, 0);
+  ASSERT_GT(track, 0);
+  PlaySound(effect, 3, 1);
+  PlaySound(track, 3, 1);
+  Mix(20000);  // the track well past the start decoded at load
+  StopSound(effect);
+  StopSound(track);
+  Mix(kFade / 2);
+  EndKit();
+  headless::Script script;
+  script.frames = 1000;
+  headless::Install(script);
+  ASSERT_EQ(StartKit(), 0);
+  const int level = LoadConstant(1000);
+  ASSERT_EQ(level, effect) << "the same handle, a new sound";
+  ASSERT_EQ(PlaySound(level, 1, 1), 0);
+  for (int heard : Mix(kFade + 10)) ASSERT_EQ(heard, kLevel);
 }
 
 TEST(SoundVolume, CurveMatchesTheTable) {
@@ -225,8 +358,10 @@ TEST_F(SoundPlayback, ALongSoundPlaysAsOneStream) {
   PlaySound(s, 3, 1);
   const int level = MixOne();
   EXPECT_NE(level, 0);
-  // Played again: the one stream starts over instead of a second copy joining it.
+  // Played again: the one stream starts over instead of a second copy joining it (once what it
+  // played before has faded out).
   PlaySound(s, 3, 1);
+  Mix(kFade);
   EXPECT_EQ(MixOne(), level);
   StopSound(s);
   EXPECT_EQ(IsSoundPlaying(s), 0);
