@@ -17,7 +17,7 @@ fail() {
 # --- the fakes -----------------------------------------------------------------------------------
 fakes=$work/fakes tools=$work/tools
 mkdir -p "$fakes" "$tools"
-for t in bash sh env grep sed mktemp rm rmdir cp mv mkdir find cat nproc dirname seq touch chmod flock ln chown stat; do
+for t in bash sh env grep sed mktemp rm cp mv mkdir find cat nproc dirname seq touch chmod flock ln chown stat; do
   ln -s "$(command -v "$t")" "$tools/$t"
 done
 # Every call of a fake is a line in $FAKE_CALLS. A real sudo starts its command with a clean
