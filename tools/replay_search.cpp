@@ -339,9 +339,8 @@ struct Run {
 
 Run run;
 
-// Ctrl+C, SIGTERM or a closed terminal, caught as the game catches them: the search stops where
-// nothing is half written, removes its folder and ends as the signal would have ended it.
-// A worker ends at once: Ctrl+C reaches it with the tool, SIGTERM from the tool.
+// A worker ends at once on the signals the tool catches: Ctrl+C reaches it with the tool, SIGTERM
+// from the tool.
 void DropEndSignals() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction old{};
@@ -362,6 +361,9 @@ void RemoveTempFolder() {
   tempFolder.clear();
 }
 
+// Ctrl+C, SIGTERM or a closed terminal, caught as the game catches them, stops the search here,
+// where nothing is half written: the folder is removed and the tool ends as the signal would have
+// ended it.
 void StopIfAsked() {
   const int signal = kitcore::EndSignal();
   if (signal == 0) return;
