@@ -362,7 +362,7 @@ if [ "$(id -u)" -eq 0 ]; then
       no_sudo) with_sudo=no give_back="su - -c 'chown -R $FAKE_USER $checkout/build'" ;;
       sudo_refuses) refuses=1 give_back="su - -c 'chown -R $FAKE_USER $checkout/build'" ;;
     esac
-    run 1000 no ./play
+    [ -e "$checkout/build/game" ] || run 1000 no ./play
     chown -R 65534 "$checkout/build/game"
     as_user=$unprivileged
     FAKE_SUDO_REFUSES=$refuses run 1000 "$with_sudo" ./play
@@ -408,23 +408,21 @@ if [ "$(id -u)" -eq 0 ]; then
 
   # Files of the player's own in build/ never count, whatever they are set to; nor a name whose file
   # cannot be looked at, as a file another ./play's build removes under the check: only files that
-  # are there and another user's make the line appear.
-  for own in read_only unsearchable dangling_link; do
-    current="./play with $own files of the player's own in build/"
-    run 1000 no ./play
-    case $own in
-      read_only) mkdir "$checkout/build/tmp" && touch "$checkout/build/tmp/file" && chmod -R a-w "$checkout/build/tmp" ;;
-      unsearchable) mkdir "$checkout/build/tmp" && touch "$checkout/build/tmp/file" && chmod a-x "$checkout/build/tmp" ;;
-      dangling_link) ln -s "$checkout/build/gone" "$checkout/build/link" ;;
-    esac
-    as_user=$unprivileged
-    run 1000 no ./play
-    as_user=
-    chmod -R u+wx "$checkout/build"
-    rm -rf "$checkout/build/tmp" "$checkout/build/link"
-    [ "$rc" -eq 7 ] || fail "exit code $rc, expected the game's 7"
-    ! said "cannot write" || fail "the player's own files were taken for another user's"
-  done
+  # are there and another user's make the line appear. Each of the three made the line appear once.
+  current="./play with files of the player's own in build/ that cannot be written or looked at"
+  run 1000 no ./play
+  mkdir "$checkout/build/read-only" "$checkout/build/unsearchable"
+  touch "$checkout/build/read-only/file" "$checkout/build/unsearchable/file"
+  chmod -R a-w "$checkout/build/read-only"
+  chmod a-x "$checkout/build/unsearchable"
+  ln -s "$checkout/build/gone" "$checkout/build/dangling-link"
+  as_user=$unprivileged
+  run 1000 no ./play
+  as_user=
+  chmod -R u+wx "$checkout/build"
+  rm -rf "$checkout/build/read-only" "$checkout/build/unsearchable" "$checkout/build/dangling-link"
+  [ "$rc" -eq 7 ] || fail "exit code $rc, expected the game's 7"
+  ! said "cannot write" || fail "the player's own files were taken for another user's"
 fi
 
 # A game folder of the player's own that they cannot write, or cannot make: one line of its own
