@@ -20,8 +20,8 @@ if [ "$(id -u)" -eq 0 ]; then
     exit 1
   fi
 fi
-# A build/ the user cannot write (made from a root shell): one line naming it and the command that
-# gives it back.
+# A build/ holding files of another user that the user cannot write (left from a root shell): one
+# line naming it and the command that gives it back.
 stop_unless_yours "$PWD/build"
 bash tools/install-deps.sh
 cache=build/CMakeCache.txt
