@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the user who runs ./play, ./test or tools/install-deps.sh may do: become root, and write
 # what is in their folders. Sourced by those scripts, with bash.
 
