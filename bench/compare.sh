@@ -13,20 +13,36 @@
 # e.g. bench/compare.sh /work/q-base/build/quorvane_bench build/quorvane_bench -r 6 -c 3
 # Timings want a quiet machine; the defaults are 6 rounds of 5 repetitions on core 2.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-base=${1:?usage: bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS]}
+usage() {
+  echo "usage: bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS]" >&2
+  exit 2
+}
+# The programs as named from where the script was started; this build's by default.
+bench() {
+  local path
+  if path=$(realpath -e -- "$1" 2>/dev/null) && [ -f "$path" ] && [ -x "$path" ]; then
+    echo "$path"
+  else
+    echo "bench/compare.sh: no benchmark program $1" >&2
+    exit 2
+  fi
+}
+{ [ $# -gt 0 ] && [ "${1:0:1}" != "-" ]; } || usage
+base=$(bench "$1")
 shift
-ours=build/quorvane_bench
+ours=$(dirname "$0")/../build/quorvane_bench
 if [ $# -gt 0 ] && [ "${1:0:1}" != "-" ]; then ours=$1; shift; fi
+ours=$(bench "$ours")
 rounds=6 core=2 reps=5
-while getopts "r:c:n:" opt; do
+while getopts ":r:c:n:" opt; do
   case $opt in
     r) rounds=$OPTARG ;;
     c) core=$OPTARG ;;
     n) reps=$OPTARG ;;
-    *) exit 2 ;;
+    *) usage ;;
   esac
 done
+[ $OPTIND -gt $# ] || usage
 filter=${QUORVANE_COMPARE_FILTER:-'^BM_PlayFrame/[0-3]/[01]$|^BM_ListOurs/3$|^BM_ListSdl/3$'}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

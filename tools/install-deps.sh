@@ -16,25 +16,20 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 me=install-deps
-# For a user without sudo: one line to paste as it is, asking for root's password. `su -` gives
-# root's own PATH, which dpkg needs; the lists are updated first, as on a fresh system they are
-# empty or old.
-root_line="su - -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}'"
-tell_root_line() {
-  echo "$me: $1; run this line (it asks for root's password), then run this command again:" >&2
-  echo "$root_line" >&2
-  exit 1
-}
+source "$(dirname "$0")/rights.sh"
+choose_root_way
 # apt-get must not stop to ask questions; sudo is told to pass the setting on.
-as_root=(env DEBIAN_FRONTEND=noninteractive)
-if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null 2>&1; then
-    tell_root_line "these packages are missing and installing them needs root, but sudo is not installed"
-  fi
-  # Asks for the password now, while the terminal is ours, not in the middle of the quiet install.
-  sudo -v || tell_root_line "these packages are missing and sudo refused to install them"
-  as_root=(sudo DEBIAN_FRONTEND=noninteractive)
-fi
+case $root_way in
+  root) as_root=(env DEBIAN_FRONTEND=noninteractive) ;;
+  sudo) as_root=(sudo DEBIAN_FRONTEND=noninteractive) ;;
+  su)
+    # One line to paste as it is; the lists are updated first, as on a fresh system they are
+    # empty or old.
+    echo "$me: these packages are missing and installing them needs root, but $root_why; run this line (it asks for root's password), then run this command again:" >&2
+    root_line "apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+    ;;
+esac
 
 # apt-get's hundreds of lines go to a log; the terminal gets one line per step.
 log=$(mktemp "${TMPDIR:-/tmp}/quorvane-install-XXXXXX.log")

@@ -23,8 +23,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/end_signals.h"
 #include "platform/frame.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
@@ -336,6 +339,41 @@ struct Run {
 
 Run run;
 
+// A worker ends at once on the signals the tool catches: Ctrl+C reaches it with the tool, SIGTERM
+// from the tool.
+void DropEndSignals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old{};
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) std::signal(signal, SIG_DFL);
+  }
+}
+
+// The folder the game runs in: made private under a name of its own, and removed on every way out
+// but a crash. Only by the tool itself, never by a worker that ends some other way than _exit.
+fs::path tempFolder;
+pid_t tempFolderOwner = 0;
+
+void RemoveTempFolder() {
+  if (tempFolder.empty() || getpid() != tempFolderOwner) return;
+  std::error_code ignored;
+  fs::current_path("/", ignored);
+  fs::remove_all(tempFolder, ignored);
+  tempFolder.clear();
+}
+
+// Ctrl+C, SIGTERM or a closed terminal, caught as the game catches them, stops the search here,
+// where nothing is half written: the folder is removed and the tool ends as the signal would have
+// ended it.
+void StopIfAsked() {
+  const int signal = kitcore::EndSignal();
+  if (signal == 0) return;
+  RemoveTempFolder();
+  std::fflush(nullptr);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  std::_Exit(128 + signal);  // not reached
+}
+
 double Seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
 }
@@ -450,6 +488,7 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
     for (int w = 0; w < run.workers; ++w) {
       const pid_t pid = fork();
       if (pid == 0) {
+        DropEndSignals();
         for (std::size_t t = static_cast<std::size_t>(w); t < tasks; t += static_cast<std::size_t>(run.workers)) {
           const Node& node = beam[t / actionCount];
           RestoreGame(node.snapshot);
@@ -460,14 +499,21 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
       if (pid < 0) std::abort();
       children.push_back(pid);
     }
-    for (pid_t pid : children) {
+    // A stop asked for while they work ends the workers not yet waited for.
+    bool workersStopped = false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (kitcore::EndSignal() != 0 && !workersStopped) {
+        for (std::size_t j = i; j < children.size(); ++j) kill(children[j], SIGTERM);
+        workersStopped = true;
+      }
       int status = 0;
-      waitpid(pid, &status, 0);
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      waitpid(children[i], &status, 0);
+      if (kitcore::EndSignal() == 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
         std::fprintf(stderr, "a search worker failed\n");
         std::exit(2);
       }
     }
+    StopIfAsked();
     run.states += static_cast<long long>(tasks);
 
     std::vector<std::size_t> order(tasks);
@@ -612,6 +658,7 @@ void Follow(int frame, bool sceneChanged) {
 
 void OnPresent(int frame) {
   if (run.searching) return;
+  StopIfAsked();
   const auto expected = run.expected.find(frame);
   if (expected != run.expected.end() && expected->second != CombinedDigest() && !run.disagreed) {
     std::fprintf(stderr, "the game and the search disagree at frame %d\n", frame);
@@ -679,10 +726,17 @@ int main(int argc, char** argv) {
   }
   run.file.seed = previous.seed;
   run.file.keys = previous.keys;
-  const fs::path folder = fs::temp_directory_path() / ("replay_search." + std::to_string(getpid()));
-  fs::create_directories(folder);
-  fs::create_directory_symlink(data, folder / "dat");
-  fs::current_path(folder);
+  CatchEndSignals();
+  std::string folder = (fs::temp_directory_path() / "replay_search.XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) {
+    std::fprintf(stderr, "cannot make a folder %s: %s\n", folder.c_str(), std::strerror(errno));
+    return 1;
+  }
+  tempFolder = folder;
+  tempFolderOwner = getpid();
+  std::atexit(RemoveTempFolder);
+  fs::create_directory_symlink(data, tempFolder / "dat");
+  fs::current_path(tempFolder);
 
   headless::Script script;
   script.frames = 1 << 30;
@@ -692,8 +746,7 @@ int main(int argc, char** argv) {
   headless::Install(script);
   ResetRunGlobals();
   RunGame();
-  fs::current_path(fs::temp_directory_path());
-  fs::remove_all(folder);
+  StopIfAsked();
   if (run.disagreed) return 1;
   std::printf("done: %d parts found, %zu frames of keys, %lld states, %.1f s\n", run.partsFound, run.file.keys.size(),
               run.states, Seconds());

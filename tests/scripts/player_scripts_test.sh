@@ -17,7 +17,7 @@ fail() {
 # --- the fakes -----------------------------------------------------------------------------------
 fakes=$work/fakes tools=$work/tools
 mkdir -p "$fakes" "$tools"
-for t in bash sh env grep sed mktemp rm cp mv mkdir find cat nproc dirname seq touch chmod flock ln chown; do
+for t in bash sh env grep sed mktemp rm cp mv mkdir find cat nproc dirname seq touch chmod flock ln chown stat; do
   ln -s "$(command -v "$t")" "$tools/$t"
 done
 # Every call of a fake is a line in $FAKE_CALLS. A real sudo starts its command with a clean
@@ -37,7 +37,7 @@ exec env -i PATH="$PATH" FAKE_CALLS="$FAKE_CALLS" FAKE_UID=0 sh -c "$3"
 EOF
 cat >"$fakes/id" <<'EOF'
 #!/bin/bash
-case $1 in -u) echo "$FAKE_UID" ;; -un) echo player ;; esac
+case $1 in -u) echo "$FAKE_UID" ;; -un) echo "${FAKE_USER:-player}" ;; esac
 EOF
 # Installed: every package, or those listed in $FAKE_INSTALLED. Asked as dpkg-query -W -f=<format>
 # <package>..., it answers with one "<package> <status>" line for each installed one.
@@ -106,7 +106,7 @@ rm "$no_sudo/sudo"
 checkout=$work/checkout
 mkdir -p "$checkout/tools"
 cp "$source_dir/play" "$source_dir/test" "$checkout/"
-cp "$source_dir/tools/install-deps.sh" "$source_dir/tools/prepare-build.sh" "$checkout/tools/"
+cp "$source_dir"/tools/{install-deps,prepare-build,rights}.sh "$checkout/tools/"
 
 # run <uid> <with sudo: yes|no> <command...>: runs in the checkout as that user, in a fresh home;
 # output (both streams) in $work/out, the fakes' calls in $work/calls, the exit code in $rc. The
@@ -123,6 +123,7 @@ run() {
   [ -z "${FAKE_INSTALLED+set}" ] || vars+=(FAKE_INSTALLED="$FAKE_INSTALLED")
   [ -z "${XDG_DATA_HOME+set}" ] || vars+=(XDG_DATA_HOME="$XDG_DATA_HOME")
   [ -z "${SUDO_USER+set}" ] || vars+=(SUDO_USER="$SUDO_USER")
+  [ -z "${FAKE_USER+set}" ] || vars+=(FAKE_USER="$FAKE_USER")
   rc=0
   (cd "$checkout" && ${as_user:-} env -i "${vars[@]}" "$@") >"$work/out" 2>&1 || rc=$?
 }
@@ -258,9 +259,10 @@ XDG_DATA_HOME=data run 1000 no ./play
 called "game ran in $game_dir" || fail "a relative XDG_DATA_HOME was followed"
 [ ! -e "$checkout/data" ] || fail "made a folder for a relative XDG_DATA_HOME"
 
-# Whatever stands in the lock's place, ./play says so in one line of its own, naming the file and
-# what to do, then goes on, as the game does; a link is never followed. As the user who runs this
-# test and, for root, as root without its power over permissions, as a player after a run as root.
+# Whatever stands in the lock's place, ./play says so in one line of its own, naming the file, why
+# and the command that removes it, then goes on, as the game does; a link is never followed. As the
+# user who runs this test and, for root, as root without its power over permissions, as a player
+# after a run as root. The command, pasted as it is, clears the way for the next start.
 privileges=(own)
 [ "$(id -u)" -ne 0 ] || privileges+=(none)
 for privilege in "${privileges[@]}"; do
@@ -269,18 +271,20 @@ for privilege in "${privileges[@]}"; do
   for kind in $kinds; do
     current="./play, $kind in the lock's place ($privilege privileges)"
     case $kind in
-      folder) make='mkdir "$d/Quorvane.lock"' why="it is a folder" ;;
-      dangling_link) make='ln -s "$HOME/nowhere" "$d/Quorvane.lock"' why="it is a link" ;;
-      other_user) make=': >"$d/Quorvane.lock" && chown 65534 "$d/Quorvane.lock"' why="it belongs to another user" ;;
+      folder) make='mkdir "$d/Quorvane.lock" && touch "$d/Quorvane.lock/inside"' why="it is a folder" remove="rm -r" ;;
+      dangling_link) make='ln -s "$HOME/nowhere" "$d/Quorvane.lock"' why="it is a link" remove="rm -f" ;;
+      other_user) make=': >"$d/Quorvane.lock" && chown 65534 "$d/Quorvane.lock"' why="it belongs to another user" remove="rm -f" ;;
     esac
     [ "$privilege" = own ] || as_user=$unprivileged
-    run 1000 no bash -c 'd=$HOME/.local/share/quorvane && mkdir -p "$d" && '"$make"' && ./play'
+    run 1000 no bash -c 'd=$HOME/.local/share/quorvane && mkdir -p "$d" && '"$make"' && { ./play
+      eval "$(sed -n "s/.*remove it with:  //p" "$TMPDIR/out")"; ./play; }'
     as_user=
     [ "$rc" -eq 7 ] || fail "exit code $rc, expected the game's 7"
-    [ "$(out_lines)" -eq 1 ] || fail "expected one line, got $(out_lines)"
+    [ "$(out_lines)" -eq 1 ] || fail "expected one line over two starts, got $(out_lines)"
     said "Quorvane cannot lock $game_dir/Quorvane.lock ($why)" || fail "does not name the file and why"
-    said ": remove it." || fail "does not say what to do"
-    called "game ran in $game_dir" || fail "the game did not run"
+    said "; remove it with:  $remove $game_dir/Quorvane.lock" || fail "does not give the command that removes it"
+    [ "$(grep -c "game ran in $game_dir" "$work/calls")" -eq 2 ] || fail "the game did not run both times"
+    called "game holds its lock from ./play" || fail "the lock was not made afresh"
     [ ! -e "$work/home/nowhere" ] || fail "the link's target was made"
   done
 done
@@ -327,19 +331,120 @@ current="root through sudo"
 SUDO_USER=root run 0 yes ./play
 [ "$rc" -eq 7 ] || fail "exit code $rc: root itself is refused"
 
-current="./play with a build/ the user cannot write"
-# What an earlier sudo ./play left behind; root takes the power to ignore permissions off first.
-run 1000 no ./play
-chmod -R a-w "$checkout/build"
-if [ "$(id -u)" -eq 0 ]; then as_user=$unprivileged; fi
-run 1000 no ./play
+# A root shell that kept a user's HOME (su -m) would leave root's files in that user's checkout
+# and game folder: refused as sudo is, for both commands, having made nothing. Run by a user other
+# than root, this test's home is already another user's.
+for command in ./play ./test; do
+  current="$command from a root shell with another user's HOME"
+  rm -rf "$checkout/build"
+  run 0 yes bash -c '[ "$(stat -c %u "$HOME")" -ne 0 ] || chown 65534 "$HOME"; exec '"$command"
+  owner=$(stat -c %U "$work/home")
+  [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
+  [ "$(out_lines)" -eq 1 ] && said "as $owner, not from a root shell that kept that user's HOME ($work/home)" ||
+    fail "not one line saying whose commands they are"
+  [ ! -s "$work/calls" ] || fail "ran something"
+  [ ! -e "$checkout/build" ] && [ ! -e "$game_dir" ] || fail "made build/ or the game folder"
+done
+
+# Below, what a run as root left behind: files of another user, which only root can make. The player
+# is root without its power over permissions.
+if [ "$(id -u)" -eq 0 ]; then
+  # The chown line printed gives the files to the user this test runs as, so that it can be pasted.
+  export FAKE_USER
+  FAKE_USER=$(id -un)
+
+  # build/ holding another user's files: one line naming it, with the line that gives it back in the
+  # way this user becomes root; pasted as it is, that line does, and the next ./play plays.
+  for way in sudo no_sudo sudo_refuses; do
+    current="./play with another user's files in build/ ($way)"
+    with_sudo=yes refuses=0 give_back="sudo chown -R $FAKE_USER $checkout/build"
+    case $way in
+      no_sudo) with_sudo=no give_back="su - -c 'chown -R $FAKE_USER $checkout/build'" ;;
+      sudo_refuses) refuses=1 give_back="su - -c 'chown -R $FAKE_USER $checkout/build'" ;;
+    esac
+    [ -e "$checkout/build/game" ] || run 1000 no ./play
+    chown -R 65534 "$checkout/build/game"
+    as_user=$unprivileged
+    FAKE_SUDO_REFUSES=$refuses run 1000 "$with_sudo" ./play
+    [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
+    [ "$(out_lines)" -eq 1 ] || fail "expected one line, got $(out_lines)"
+    said "$checkout/build holds files you cannot write; give them back with:  $give_back" ||
+      fail "does not name build/ with the line that gives it back"
+    [ "$way" = no_sudo ] || called "sudo -v" || fail "did not ask sudo whether it may be used"
+    ! called cmake || fail "ran cmake on it"
+    # Pasted as the player pastes it, through the fake sudo or su.
+    (cd "$work/home" && env -i PATH="$bin:$tools" FAKE_CALLS="$work/calls" sh -c "$give_back") >/dev/null 2>&1 ||
+      fail "the printed line fails"
+    [ -z "$(find "$checkout/build" -user 65534)" ] || fail "the printed line did not give build/ back"
+    run 1000 no ./play
+    as_user=
+    [ "$rc" -eq 7 ] || fail "exit code $rc after the printed line, expected the game's 7"
+  done
+
+  # The game folder a root shell made or filled: one line naming it, before anything there is
+  # touched, even a lock of root's; pasted, the line gives it back and the next ./play plays on the
+  # save as it was.
+  for left in folder dat; do
+    current="./play with another user's files in the game folder ($left)"
+    case $left in
+      folder) make='mkdir -p "$d/dat" && echo progress >"$d/savedata.dat" && : >"$d/Quorvane.lock" && chown -R 65534 "$d"' ;;
+      dat) make='mkdir -p "$d/dat/system" && touch "$d/dat/system/a.png" && echo progress >"$d/savedata.dat" &&
+        chown -R 65534 "$d/dat"' ;;
+    esac
+    as_user=$unprivileged
+    run 1000 no bash -c 'd=$HOME/.local/share/quorvane && '"$make"' && { ./play; cp -R "$d/dat" "$HOME/dat-after";
+      eval "$(sed -n "s/.*give them back with:  //p" "$TMPDIR/out")"; ./play; }'
+    as_user=
+    [ "$rc" -eq 7 ] || fail "exit code $rc after the printed line, expected the game's 7"
+    [ "$(out_lines)" -eq 1 ] || fail "expected one line over two starts, got $(out_lines)"
+    said "$game_dir holds files you cannot write; give them back with:  su - -c 'chown -R $FAKE_USER $game_dir'" ||
+      fail "does not name the game folder with the line that gives it back"
+    [ "$(grep -c "game ran" "$work/calls")" -eq 1 ] || fail "the game ran before the folder was given back"
+    [ "$left" = folder ] || [ -e "$work/home/dat-after/system/a.png" ] || fail "dat/ was touched before the line"
+    [ "$(cat "$game_dir/savedata.dat")" = progress ] || fail "the save changed"
+    [ -f "$game_dir/dat/system/load.png" ] || fail "no bundled dat/ once given back"
+  done
+  unset FAKE_USER
+
+  # Files of the player's own in build/ never count, whatever they are set to; nor a name whose file
+  # cannot be looked at, as a file another ./play's build removes under the check: only files that
+  # are there and another user's make the line appear. Each of the three made the line appear once.
+  current="./play with files of the player's own in build/ that cannot be written or looked at"
+  run 1000 no ./play
+  mkdir "$checkout/build/read-only" "$checkout/build/unsearchable"
+  touch "$checkout/build/read-only/file" "$checkout/build/unsearchable/file"
+  chmod -R a-w "$checkout/build/read-only"
+  chmod a-x "$checkout/build/unsearchable"
+  ln -s "$checkout/build/gone" "$checkout/build/dangling-link"
+  as_user=$unprivileged
+  run 1000 no ./play
+  as_user=
+  chmod -R u+wx "$checkout/build"
+  rm -rf "$checkout/build/read-only" "$checkout/build/unsearchable" "$checkout/build/dangling-link"
+  [ "$rc" -eq 7 ] || fail "exit code $rc, expected the game's 7"
+  ! said "cannot write" || fail "the player's own files were taken for another user's"
+fi
+
+# A game folder of the player's own that they cannot write, or cannot make: one line of its own
+# naming it and what to do; the line given, pasted, lets the next ./play play. Root takes off its
+# power over permissions to be the player.
+[ "$(id -u)" -ne 0 ] || as_user=$unprivileged
+current="./play with a game folder the player cannot write"
+run 1000 no bash -c 'd=$HOME/.local/share/quorvane && mkdir -p "$d/dat" && echo progress >"$d/savedata.dat" &&
+  chmod a-w "$d" && { ./play; eval "$(sed -n "s/.*make it so with:  //p" "$TMPDIR/out")"; ./play; }'
+[ "$rc" -eq 7 ] || fail "exit code $rc after the printed line, expected the game's 7"
+[ "$(out_lines)" -eq 1 ] || fail "expected one line over two starts, got $(out_lines)"
+said "$game_dir is not writable; make it so with:  chmod u+wx $game_dir" || fail "does not name the folder and what to do"
+[ "$(grep -c "game ran" "$work/calls")" -eq 1 ] || fail "the game ran in a folder it cannot write"
+[ "$(cat "$game_dir/savedata.dat")" = progress ] || fail "the save changed"
+
+current="./play where the game folder cannot be made"
+run 1000 no bash -c 'mkdir -p "$HOME/.local/share" && chmod a-w "$HOME/.local/share" && ./play'
 as_user=
-chmod -R u+w "$checkout/build"
 [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
-[ "$(out_lines)" -eq 1 ] || fail "expected one line, got $(out_lines)"
-said "$checkout/build holds files you cannot write" || fail "does not name build/"
-said "sudo chown -R player $checkout/build" || fail "does not give the command that gives it back"
-! called cmake || fail "ran cmake on it"
+[ "$(out_lines)" -eq 1 ] && said "Quorvane cannot make its folder $game_dir (Permission denied)." ||
+  fail "not one line naming the folder and why"
+! called "cmake --build" || fail "built although the game cannot run"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"
