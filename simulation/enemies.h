@@ -70,6 +70,3 @@ void SpawnListStage1();
 void SpawnListStage2();
 void SpawnListStage3();
 void SpawnListStage4();
-
-// Clears every slot and enemyCount (tests).
-void ResetEnemies();
