@@ -316,8 +316,41 @@ namespace {
 // Kinds that leave with the screen: outside the map, or a screen's width or height away from
 // the heroine. A value on a bound keeps the shot.
 bool CulledByPosition(ShotKind kind) {
-  const int n = static_cast<int>(kind);
-  return (n >= 0 && n <= 14) || (n >= 21 && n <= 24) || kind == ShotKind::BouncingPellet;
+  switch (kind) {
+    case ShotKind::AimedPellet:
+    case ShotKind::HorizontalOrb:
+    case ShotKind::LobbedSeed:
+    case ShotKind::IceWaveLeft:
+    case ShotKind::TrailBeam:
+    case ShotKind::IceWaveRight:
+    case ShotKind::RadialPellet:
+    case ShotKind::AngledPellet:
+    case ShotKind::SpikeWaveLeft:
+    case ShotKind::SpikeWaveRight:
+    case ShotKind::DelayedBeam:
+    case ShotKind::BeamSegment:
+    case ShotKind::BurstSeed:
+    case ShotKind::SeedFragment:
+    case ShotKind::WaveBlast:
+    case ShotKind::FireBallLeft:
+    case ShotKind::FireBallRight:
+    case ShotKind::FirePillarLeft:
+    case ShotKind::FirePillarRight:
+    case ShotKind::BouncingPellet:
+      return true;
+    // These end by their own rules wherever they are.
+    case ShotKind::SlashWave:
+    case ShotKind::SpiralCoinCcw:
+    case ShotKind::SpiralCoinCw:
+    case ShotKind::HomingMissile:
+    case ShotKind::FullWidthBeam:
+    case ShotKind::FullWidthWave:
+    case ShotKind::ScatterShot:
+    case ShotKind::AimingShot:
+    case ShotKind::Snowflake:
+      return false;
+  }
+  return false;
 }
 
 bool EndsAtAge240(ShotKind kind) {
