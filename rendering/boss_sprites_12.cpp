@@ -108,11 +108,11 @@ BossLook Dive(int t, const EnemyRecord& e) {
 // Screen x: the box's centre less half the centring picture's width.
 int LeftOf(const EnemyRecord& e, const BossLook& look) {
   const int centring = look.centreOn != BossLook::kNoPicture ? look.centreOn : look.picture;
-  return TruncToInt(e.x + e.width / 2 - BossPictureWidth(centring) / 2 - cameraX);
+  return TruncToInt(e.x + e.width / 2 - EnemyPictureWidth(centring) / 2 - cameraX);
 }
 
 void DrawBoss(int index, BossLook (*choose)(const EnemyRecord&), int raise) {
-  const EnemyRecord* e = BossSlot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   const BossLook look = choose(*e);
   BeginBossLook(*e, look);

@@ -118,7 +118,7 @@ void CheckPit(double pitLine, SceneCounters& counters) {
 }
 
 void SpawnDeathFountain() {
-  const int x = TruncToInt(player.x + player.width / 2);
+  const int x = TruncToInt(HeroineCentreX());
   const int y = TruncToInt(player.y);
   const int freeDrop = static_cast<int>(ItemMode::FreeDrop);
   SpawnItems(8, static_cast<int>(ItemKind::SmallGem), freeDrop, x, y);

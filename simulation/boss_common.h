@@ -29,17 +29,12 @@ extern std::int32_t bossSequenceCounter;
 // The state a boss's jump ends in when a state names no other.
 inline constexpr int kBossJumpEnd = 150;
 
-// The record in slot index, or nullptr for an index outside the table.
-EnemyRecord* BossSlot(int index);
-
 // The fight is in play (phase 1): the idle counts and several attacks may end.
 bool BossFightInPlay();
 // The idle's count: one more frame, only while the fight is in play. Entrance, death fade and
 // the time after a defeat leave the boss idle and starting nothing.
 void CountBossIdle(EnemyRecord& boss);
 
-// Her box centre x, with the integer half.
-double HeroineCentreXForBoss();
 // Her centre lies strictly right of the boss's; level counts as left.
 bool HeroineRightOfBoss(const EnemyRecord& boss);
 

@@ -281,5 +281,5 @@ void RunState(int index, EnemyRecord& e) {
 bool FinalBossInAir() { return bossSequenceCounter != kGround; }
 
 void UpdateFinalBoss(int index) {
-  if (EnemyRecord* boss = BossSlot(index)) RunState(index, *boss);
+  if (EnemyRecord* boss = EnemySlot(index)) RunState(index, *boss);
 }

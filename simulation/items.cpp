@@ -99,8 +99,8 @@ void MoveHomingDropBouncing(int i) {
 
 void MoveHoming(ItemRecord& it) {
   const double s = std::sqrt(it.vx * it.vx + it.vy * it.vy);
-  const double dx = (it.x + it.width / 2) - (player.x + player.width / 2);
-  const double dy = (it.y + it.height / 2) - (player.y + player.height / 2);
+  const double dx = (it.x + it.width / 2) - HeroineCentreX();
+  const double dy = (it.y + it.height / 2) - HeroineCentreY();
   const double d = std::sqrt(dx * dx + dy * dy);
   // Right on her centre there is no direction to fly: no pull, and a straight flight stops.
   const double ux = d > 0 ? dx / d : 0;

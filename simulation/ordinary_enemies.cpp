@@ -26,19 +26,16 @@ struct Sight {
 };
 
 Sight Look(const EnemyRecord& e) {
-  const PlayerState& p = world::player;
   Sight s{};
   s.ex = EnemyCentreX(e);
   s.ey = EnemyCentreY(e);
-  s.hx = p.x + p.width / 2;
-  s.hy = p.y + p.height / 2;
+  s.hx = HeroineCentreX();
+  s.hy = HeroineCentreY();
   s.dx = s.ex - s.hx;
   s.dy = s.ey - s.hy;
   s.d = std::sqrt(s.dx * s.dx + s.dy * s.dy);
   return s;
 }
-
-EnemyRecord* Slot(int index) { return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr; }
 
 // The shared start of the triggered kinds: a trigger during the act changes nothing, and the
 // rest always runs out before the enemy can act again.
@@ -133,7 +130,7 @@ void Steer(EnemyRecord& e, const Sight& s, double speed) {
 
 // Both fuzzballs: hang still, aim in frame 60, fly until frame 130, rest 40 frames.
 void Charge(int index, double range, double speed, bool steers) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -165,7 +162,7 @@ void Fire(ShotKind kind, int damage, const EnemyRecord& e, double parameter) {
 
 // Both flowers: aim, lob one seed at frame 60, end the act at 90, rest.
 void Lob(int index, ShotKind seed, int damage, int restLength) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -199,7 +196,7 @@ void UpdateFuzzball(int index) { Charge(index, 200, 2.0, false); }
 void UpdateFuzzball2(int index) { Charge(index, 300, 2.5, true); }
 
 void UpdateBird(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -220,7 +217,7 @@ void UpdateBird(int index) {
 }
 
 void UpdateFlyingFairy(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -242,7 +239,7 @@ void UpdateFlyingFairy(int index) {
 }
 
 void UpdateBigFairy(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -264,7 +261,7 @@ void UpdateBigFairy(int index) {
 }
 
 void UpdateBigFairy2(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -294,7 +291,7 @@ void UpdateFlower(int index) { Lob(index, ShotKind::LobbedSeed, 1, 40); }
 void UpdateFlower2(int index) { Lob(index, ShotKind::BurstSeed, 2, 90); }
 
 void UpdateWindmill(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   if (e.state == 0) {
@@ -330,7 +327,7 @@ void UpdateWindmill(int index) {
 }
 
 void UpdateWindmill2(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   if (e.state == 0) {

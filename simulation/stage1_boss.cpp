@@ -32,8 +32,6 @@ void Remember(int pick) {
   bossLastPick = pick;
 }
 
-
-
 // Flakes start above the room and drift away from the boss's side. Never-ending: they fall on
 // until the next stage set-up frees them.
 void Snowfall(const EnemyRecord& boss, int count) {
@@ -202,7 +200,7 @@ void SnowBurst(EnemyRecord& boss) {
 }  // namespace
 
 void UpdateStage1Boss(int index) {
-  EnemyRecord* slot = BossSlot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& boss = *slot;
   // Taken before this frame's move; only the snow jump's beams use it.

@@ -301,7 +301,7 @@ void EndIfDone(EnemyRecord& boss) {
 }  // namespace
 
 void UpdateStage2Boss(int index) {
-  EnemyRecord* slot = BossSlot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& boss = *slot;
   if (boss.state == static_cast<std::int32_t>(S::Idle))

@@ -179,7 +179,7 @@ bool SlideUnlessWall(EnemyRecord& e, double step) {
 }
 
 void UpdateStage3Boss(int index) {
-  EnemyRecord* boss = BossSlot(index);
+  EnemyRecord* boss = EnemySlot(index);
   if (!boss) return;
   EnemyRecord& e = *boss;
   switch (e.state) {

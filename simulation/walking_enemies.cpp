@@ -13,8 +13,6 @@ namespace {
 constexpr int kSoundHeavyLanding = 17;
 constexpr int kSoundBlast = 18;
 
-EnemyRecord* Slot(int index) { return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr; }
-
 double MapWidth() { return mapColumns * 16.0; }
 double MapHeight() { return mapRows * 16.0; }
 
@@ -54,7 +52,7 @@ bool OutsideMapHorizontally(double x) { return x < 0 || x > MapWidth(); }
 }  // namespace
 
 void UpdateWalkingFairy(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   WalkOrTurn(e);
@@ -72,7 +70,7 @@ void UpdateWalkingFairy(int index) {
 }
 
 void UpdateStar(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   if (e.state == 0) {
@@ -94,7 +92,7 @@ void UpdateStar(int index) {
 }
 
 void UpdateBucketEnemy(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   const PlayerState& p = world::player;
@@ -165,7 +163,7 @@ void UpdateBucketEnemy(int index) {
 }
 
 void UpdateDashingFairy(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   const double ex = EnemyCentreX(e);
