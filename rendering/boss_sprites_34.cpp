@@ -13,29 +13,7 @@
 
 namespace {
 
-// Enemy picture numbers.
-enum : int {
-  kDraluneStand = 71,
-  kDraluneWalk = 72,
-  kDraluneSlash1 = 73,
-  kDraluneSlash2 = 74,
-  kDraluneShot = 75,
-  kDraluneWalk2 = 76,
-  kDraluneSlash3 = 77,
-  kDraluneSlash4 = 78,
-  kDraluneShot2 = 79,
-  kPyrrinStand1 = 85,
-  kPyrrinDash = 86,
-  kPyrrinShot = 87,
-  kPyrrinSlash1 = 88,
-  kPyrrinSlash2 = 89,
-  kPyrrinRakka = 90,
-  kPyrrinTyakuti = 91,
-  kPyrrinFly = 92,
-  kPyrrinFlyShot1 = 93,
-  kPyrrinFlyShot2 = 94,
-  kPyrrinFlyShot3 = 95,
-};
+using namespace enemy_image;
 
 // How far above the box's top the final boss's frames begin: standing and dashing frames are
 // short, the flying and striking ones tall.

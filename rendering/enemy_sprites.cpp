@@ -13,62 +13,19 @@
 
 namespace {
 
+using namespace enemy_image;
+
 // Spin steps per frame: pi/10 and pi/20 as floats hold them.
 constexpr double kFastSpin = 0.3141592741012573;
 constexpr double kSlowSpin = 0.15707963705062866;
 
-// Enemy picture numbers.
-enum : int {
-  kFuzzball = 0,
-  kFairyWing1 = 1,
-  kFairyWing2 = 2,
-  kFairyStand = 3,
-  kFairyAttack1 = 4,
-  kFairyAttack2 = 5,
-  kFairyStand2 = 6,
-  kWalkerStand = 7,
-  kWalkerStand2 = 8,
-  kWalkerJump = 9,
-  kBigWing1 = 10,
-  kBigWing2 = 11,
-  kBigStand = 12,
-  kBigStand2 = 13,
-  kBigAttack1 = 14,
-  kBigAttack2 = 15,
-  kBucketWait1 = 16,
-  kBucketWait2 = 17,
-  kBucketWait3 = 18,
-  kBucketFalling = 19,
-  kBucketStanding1 = 20,
-  kBucketStanding2 = 21,
-  kBucketRun1 = 22,
-  kBucketRun2 = 23,
-  kBucketRun3 = 24,
-  kBucketStanding3 = 25,
-  kBucketStanding4 = 26,
-  kWindmill = 40,
-  kFuzzball2 = 41,
-  kDasherStand = 57,
-  kDasherDash = 58,
-  kDasherJump = 59,
-  kDasherLanding = 60,
-  kBig2Stand = 66,
-  kBig2Stand2 = 67,
-  kBig2Attack1 = 68,
-  kBig2Attack2 = 69,
-  kBird1 = 80,
-  kBird2 = 81,
-  kBirdSwoop = 82,
-  kStar1 = 83,
-  kStar2 = 84,
-  kNoPicture = -1,
-};
+constexpr int kNoPicture = -1;
 
 struct FlowerLook {
   int stand1, stand2, stand3, shot1, shot2;
 };
-constexpr FlowerLook kFlowerLook{27, 28, 29, 30, 31};
-constexpr FlowerLook kFlower2Look{61, 62, 63, 64, 65};
+constexpr FlowerLook kFlowerLook{kFlowerStand1, kFlowerStand2, kFlowerStand3, kFlowerShot1, kFlowerShot2};
+constexpr FlowerLook kFlower2Look{kFlower2Stand1, kFlower2Stand2, kFlower2Stand3, kFlower2Shot1, kFlower2Shot2};
 
 using world::player;
 

@@ -29,7 +29,7 @@ void AdvanceBossAnimTimer(EnemyRecord& boss) {
 void LandBoss(int index, int endValue) {
   EnemyRecord* boss = EnemySlot(index);
   if (!boss) return;
-  PlaySoundEffect(boss_sound::kLand);
+  PlaySoundEffect(sound::kLand);
   boss->y = std::trunc(boss->y);
   if (boss->vy != 0) DropEnemyToFloor(index);
   boss->vy = 0;

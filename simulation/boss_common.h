@@ -6,21 +6,6 @@
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 
-// Sound effects the bosses play, by their index in soundEffects.
-namespace boss_sound {
-inline constexpr int kLand = 1;
-inline constexpr int kShot = 11;
-inline constexpr int kShot2 = 12;
-inline constexpr int kBeam = 14;
-inline constexpr int kIce = 15;
-inline constexpr int kJump2 = 16;
-inline constexpr int kGekiha2 = 17;
-inline constexpr int kBakuha = 18;
-inline constexpr int kYokan = 19;
-inline constexpr int kJet = 20;
-inline constexpr int kHadou = 21;
-}  // namespace boss_sound
-
 // Set to 0 at every scene entry; each boss gives them its own meaning.
 extern std::int32_t bossLastPick;
 extern std::int32_t bossPreviousPick;

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int kSoundShot = 11;
-constexpr int kSoundShot2 = 12;
-constexpr int kSoundWave = 21;
-constexpr int kSoundCharge = 22;
-
 // Where the heroine is, seen from the enemy at the start of its frame.
 struct Sight {
   double ex, ey;  // enemy centre
@@ -171,7 +166,7 @@ void Lob(int index, ShotKind seed, int damage, int restLength) {
   if (e.state == 1) {
     const int t = ++e.stateTimer;
     if (t == 60) {
-      PlaySoundEffect(kSoundShot);
+      PlaySoundEffect(sound::kShot);
       Fire(seed, damage, e, 5.0);
     }
     if (t >= 90) {
@@ -226,7 +221,7 @@ void UpdateFlyingFairy(int index) {
   if (e.state == 1) {
     const int t = ++e.stateTimer;
     if (t == 60 || t == 90) {
-      PlaySoundEffect(kSoundShot);
+      PlaySoundEffect(sound::kShot);
       Fire(ShotKind::AimedPellet, 1, e, 2.0);
     }
     if (t >= 150) {
@@ -248,7 +243,7 @@ void UpdateBigFairy(int index) {
   if (e.state == 1) {
     const int t = ++e.stateTimer;
     if (t == 30) {
-      PlaySoundEffect(kSoundShot2);
+      PlaySoundEffect(sound::kShot2);
       Fire(ShotKind::HorizontalOrb, 1, e, 2.0);
     }
     if (t >= 60) {
@@ -270,11 +265,11 @@ void UpdateBigFairy2(int index) {
   if (e.state == 1) {
     // The timer is tested before it counts, so the haze comes in the trigger's own frame.
     if (e.stateTimer == 0) {
-      PlaySoundEffect(kSoundCharge);
+      PlaySoundEffect(sound::kCharge);
       SpawnEffect(static_cast<int>(EffectKind::ChargeHaze), TruncToInt(s.ex), TruncToInt(s.ey), 0);
     }
     if (e.stateTimer == 60) {
-      PlaySoundEffect(kSoundWave);
+      PlaySoundEffect(sound::kWave);
       Fire(ShotKind::WaveBlast, 1, e, 0);
     }
     if (++e.stateTimer >= 120) {

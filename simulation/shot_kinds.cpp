@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int kSoundAttack = 3;
-constexpr int kSoundGekiha = 5;
-constexpr int kSoundBeam = 14;
-
 // 120 degrees, the spread of a burst seed's three fragments.
 constexpr double kThirdTurn = 2.0943951;
 
@@ -42,7 +38,7 @@ void MoveStraight(ShotRecord& s) {
 void UpdateScatterShot(ShotRecord& s) {
   MoveStraight(s);
   if (s.age >= 21) {
-    PlaySoundEffect(kSoundGekiha);
+    PlaySoundEffect(sound::kKill);
     SpawnEnemyShot(ShotKind::AimingShot, 1, CentreX(s), CentreY(s), 0);
     Free(s);
   }
@@ -148,7 +144,7 @@ void UpdateDelayedBeam(ShotRecord& s) {
   s.vy = 7 * std::sin(t);
   const double nx = s.x + s.vx;
   const double ny = s.y + s.vy;
-  if (StrictlyInsideMap(nx, ny)) PlaySoundEffect(kSoundBeam);
+  if (StrictlyInsideMap(nx, ny)) PlaySoundEffect(sound::kBeam);
   SpawnEnemyShot(ShotKind::BeamSegment, 1, nx, ny, t);
   Free(s);
 }
@@ -170,7 +166,7 @@ void UpdateFireBall(ShotRecord& s) {
   ++s.age;
   s.y += s.vy;
   if (ProbeFloorForObject(s.x + s.width / 2, s.y + s.height, s.vy) == 0) return;
-  PlaySoundEffect(kSoundAttack);
+  PlaySoundEffect(sound::kAttack);
   Move(s);
   const ShotKind pillar =
       ShotIs(s, ShotKind::FireBallLeft) ? ShotKind::FirePillarLeft : ShotKind::FirePillarRight;
@@ -182,7 +178,7 @@ void UpdateFireBall(ShotRecord& s) {
 void UpdateFirePillar(ShotRecord& s) {
   ++s.age;
   if (s.age == 10) {
-    PlaySoundEffect(kSoundAttack);
+    PlaySoundEffect(sound::kAttack);
     const double step = ShotIs(s, ShotKind::FirePillarLeft) ? -15 : 15;
     SpawnEnemyShot(static_cast<ShotKind>(s.kind), 1, s.x + step, s.y, 0);
   }
