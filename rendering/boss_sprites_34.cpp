@@ -23,9 +23,7 @@ constexpr int kTallFrame = 40;
 // The stored pictures face right.
 bool MirroredByVx(const EnemyRecord& e) { return !(e.vx > 0); }
 bool MirroredAgainstVx(const EnemyRecord& e) { return !(e.vx < 0); }
-bool MirroredTowardHeroine(const EnemyRecord& e) {
-  return !(HeroineCentreX() > EnemyCentreX(e));
-}
+bool MirroredTowardHeroine(const EnemyRecord& e) { return !(HeroineCentreX() > EnemyCentreX(e)); }
 
 // The last frame of a walk shows the second step.
 int Walk(int t) { return t < 19 ? kDraluneWalk : kDraluneWalk2; }
@@ -113,7 +111,7 @@ void DrawStage3Boss(int index) {
   BeginBossLook(*e, look);
   // Centred on the box, standing on its bottom.
   DrawBossLook(look, TruncToInt(e->x + e->width / 2 - EnemyPictureWidth(look.picture) / 2 - cameraX),
-           TruncToInt(e->y + e->height - EnemyPictureHeight(look.picture) - cameraY));
+               TruncToInt(e->y + e->height - EnemyPictureHeight(look.picture) - cameraY));
   WaitVerticalBlanks(1);
   EndEnemyLook();
 }
@@ -124,6 +122,6 @@ void DrawFinalBoss(int index) {
   const BossLook look = ChooseFinalBossLook(*e);
   BeginBossLook(*e, look);
   DrawBossLook(look, TruncToInt(e->x + e->width / 2 - EnemyPictureWidth(look.picture) / 2 - cameraX),
-           TruncToInt(e->y - cameraY - look.raise));
+               TruncToInt(e->y - cameraY - look.raise));
   EndEnemyLook();
 }

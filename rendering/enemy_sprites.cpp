@@ -43,8 +43,12 @@ void Draw(int left, int top, int n, bool mirrored) {
     DrawImage(left, top, picture->handle, 1);
 }
 
-int CentredLeft(const EnemyRecord& e, int n) { return TruncToInt(e.x + e.width / 2 - EnemyPictureWidth(n) / 2 - cameraX); }
-int CentredTop(const EnemyRecord& e, int n) { return TruncToInt(e.y + e.height / 2 - EnemyPictureHeight(n) / 2 - cameraY); }
+int CentredLeft(const EnemyRecord& e, int n) {
+  return TruncToInt(e.x + e.width / 2 - EnemyPictureWidth(n) / 2 - cameraX);
+}
+int CentredTop(const EnemyRecord& e, int n) {
+  return TruncToInt(e.y + e.height / 2 - EnemyPictureHeight(n) / 2 - cameraY);
+}
 int AlignedTop(const EnemyRecord& e) { return TruncToInt(e.y - cameraY); }
 
 void DrawCentred(const EnemyRecord& e, int n, bool mirrored) { Draw(CentredLeft(e, n), CentredTop(e, n), n, mirrored); }

@@ -20,9 +20,12 @@ struct ItemLook {
   int core;
 };
 constexpr ItemLook kItemLooks[kItemKinds] = {
-    {system_image::kGemGlow, system_image::kGem},           {system_image::kMidGemGlow, system_image::kMidGem},
-    {system_image::kBigGemGlow, system_image::kBigGem},     {system_image::kLargeGemGlow, system_image::kLargeGem},
-    {kNoGlow, system_image::kHeart},                        {kNoGlow, system_image::kHeart},
+    {system_image::kGemGlow, system_image::kGem},
+    {system_image::kMidGemGlow, system_image::kMidGem},
+    {system_image::kBigGemGlow, system_image::kBigGem},
+    {system_image::kLargeGemGlow, system_image::kLargeGem},
+    {kNoGlow, system_image::kHeart},
+    {kNoGlow, system_image::kHeart},
 };
 
 int HandleOf(const ImageRecord* image) { return image ? image->handle : -1; }

@@ -93,8 +93,8 @@ void MoveAndDraw(ParticleRecord& p, Look look) {
       break;
     case Look::Spotlight:
       // Hung from above the screen, swinging from -45 to +45 degrees over its life.
-      DrawImageRotated(sx, -20, 1.0, (p.age - 60) * kPi / 240, ImageAt(systemImages, system_image::kSpotlight)->handle, 1,
-                       0);
+      DrawImageRotated(sx, -20, 1.0, (p.age - 60) * kPi / 240, ImageAt(systemImages, system_image::kSpotlight)->handle,
+                       1, 0);
       break;
     case Look::None: break;
   }

@@ -34,46 +34,29 @@ constexpr bool OneEntryPerIndex(const AssetFile (&files)[N], int count) {
 }
 
 constexpr AssetFile kSoundFiles[] = {
-    {sound::kDamage, "dat/sound/damage.wav"},
-    {sound::kLand, "dat/sound/land.wav"},
-    {sound::kSwing, "dat/sound/swing.wav"},
-    {sound::kAttack, "dat/sound/attack.wav"},
-    {sound::kSlide, "dat/sound/slide.wav"},
-    {sound::kKill, "dat/sound/gekiha.wav"},
-    {sound::kJump, "dat/sound/jump.wav"},
-    {sound::kItem, "dat/sound/item.wav"},
-    {sound::kHeal, "dat/sound/heal.wav"},
-    {sound::kItem2, "dat/sound/item2.wav"},
-    {sound::kItem3, "dat/sound/item3.wav"},
-    {sound::kShot, "dat/sound/shot.wav"},
-    {sound::kShot2, "dat/sound/shot2.wav"},
-    {sound::kWellra, "dat/sound/wellra.wav"},
-    {sound::kBeam, "dat/sound/beam.wav"},
-    {sound::kIce, "dat/sound/ice.wav"},
-    {sound::kJump2, "dat/sound/jump2.wav"},
-    {sound::kImpact, "dat/sound/gekiha2.wav"},
-    {sound::kBlast, "dat/sound/bakuha.wav"},
-    {sound::kOmen, "dat/sound/yokan.wav"},
-    {sound::kJet, "dat/sound/jet.wav"},
-    {sound::kWave, "dat/sound/hadou.wav"},
-    {sound::kCharge, "dat/sound/charge.wav"},
-    {sound::kTime, "dat/sound/time.wav"},
-    {sound::kBeam2, "dat/sound/beam2.wav"},
-    {sound::kBlast2, "dat/sound/bakuha2.wav"},
+    {sound::kDamage, "dat/sound/damage.wav"}, {sound::kLand, "dat/sound/land.wav"},
+    {sound::kSwing, "dat/sound/swing.wav"},   {sound::kAttack, "dat/sound/attack.wav"},
+    {sound::kSlide, "dat/sound/slide.wav"},   {sound::kKill, "dat/sound/gekiha.wav"},
+    {sound::kJump, "dat/sound/jump.wav"},     {sound::kItem, "dat/sound/item.wav"},
+    {sound::kHeal, "dat/sound/heal.wav"},     {sound::kItem2, "dat/sound/item2.wav"},
+    {sound::kItem3, "dat/sound/item3.wav"},   {sound::kShot, "dat/sound/shot.wav"},
+    {sound::kShot2, "dat/sound/shot2.wav"},   {sound::kWellra, "dat/sound/wellra.wav"},
+    {sound::kBeam, "dat/sound/beam.wav"},     {sound::kIce, "dat/sound/ice.wav"},
+    {sound::kJump2, "dat/sound/jump2.wav"},   {sound::kImpact, "dat/sound/gekiha2.wav"},
+    {sound::kBlast, "dat/sound/bakuha.wav"},  {sound::kOmen, "dat/sound/yokan.wav"},
+    {sound::kJet, "dat/sound/jet.wav"},       {sound::kWave, "dat/sound/hadou.wav"},
+    {sound::kCharge, "dat/sound/charge.wav"}, {sound::kTime, "dat/sound/time.wav"},
+    {sound::kBeam2, "dat/sound/beam2.wav"},   {sound::kBlast2, "dat/sound/bakuha2.wav"},
     {sound::kHard, "dat/sound/katai.wav"},
 };
 static_assert(OneEntryPerIndex(kSoundFiles, sound::kCount));
 
 // The music's file names do not follow the stages they play in.
 constexpr AssetFile kMusicFiles[] = {
-    {music::kStage1, "dat/sound/02_stage1.mp3"},
-    {music::kBoss, "dat/sound/01_boss.mp3"},
-    {music::kStage2, "dat/sound/04_stage3.mp3"},
-    {music::kStage3, "dat/sound/05_stage4.mp3"},
-    {music::kStage4, "dat/sound/06_stage5.mp3"},
-    {music::kFinalBoss, "dat/sound/07_boss2.mp3"},
-    {music::kResults, "dat/sound/00_title.mp3"},
-    {music::kTitle, "dat/sound/00_title2.mp3"},
+    {music::kStage1, "dat/sound/02_stage1.mp3"},  {music::kBoss, "dat/sound/01_boss.mp3"},
+    {music::kStage2, "dat/sound/04_stage3.mp3"},  {music::kStage3, "dat/sound/05_stage4.mp3"},
+    {music::kStage4, "dat/sound/06_stage5.mp3"},  {music::kFinalBoss, "dat/sound/07_boss2.mp3"},
+    {music::kResults, "dat/sound/00_title.mp3"},  {music::kTitle, "dat/sound/00_title2.mp3"},
     {music::kBossRush, "dat/sound/08_boss3.mp3"},
 };
 static_assert(OneEntryPerIndex(kMusicFiles, music::kCount));
@@ -154,10 +137,8 @@ constexpr AssetFile kProjectileFiles[] = {
 static_assert(OneEntryPerIndex(kProjectileFiles, projectile_image::kCount));
 
 constexpr AssetFile kEffectFiles[] = {
-    {effect_image::kSlash, "dat/effect/slash.png"},
-    {effect_image::kSlash2, "dat/effect/slash2.png"},
-    {effect_image::kRing, "dat/effect/circle.png"},
-    {effect_image::kHaze, "dat/effect/moya.png"},
+    {effect_image::kSlash, "dat/effect/slash.png"},         {effect_image::kSlash2, "dat/effect/slash2.png"},
+    {effect_image::kRing, "dat/effect/circle.png"},         {effect_image::kHaze, "dat/effect/moya.png"},
     {effect_image::kFocusLines, "dat/effect/syuutyuu.png"},
 };
 static_assert(OneEntryPerIndex(kEffectFiles, effect_image::kCount));
@@ -373,9 +354,7 @@ void LoadGameAssets() {
         DrawImage(0, 0, LoadImageFile(step.path.c_str(), 0), 0);
         PresentFrame();
         break;
-      case AssetStepKind::Sound:
-        *step.handles = LoadSound(step.path.c_str(), kVoicesPerSound, -1);
-        break;
+      case AssetStepKind::Sound: *step.handles = LoadSound(step.path.c_str(), kVoicesPerSound, -1); break;
       case AssetStepKind::TileSheet:
         LoadTileSheet(step.path.c_str(), kTileSheetCells, kSheetColumns, kSheetRows, kCellSize, kCellSize, step.handles,
                       0);

@@ -28,12 +28,12 @@ struct KindInfo {
 };
 
 constexpr KindInfo kKinds[kItemKinds] = {
-    {9, 1, 150, 0, 0, sound::kItem},    // SmallGem
-    {12, 2, 200, 0, 0, sound::kItem2},  // MidGem
-    {12, 6, 400, 0, 0, sound::kItem3},  // BigGem
-    {12, 15, 600, 0, 0, sound::kItem3}, // LargeGem
-    {36, 0, 0, 3, 1, sound::kItem3},    // CheckpointHeart1
-    {36, 0, 0, 5, 2, sound::kItem3},    // CheckpointHeart2
+    {9, 1, 150, 0, 0, sound::kItem},     // SmallGem
+    {12, 2, 200, 0, 0, sound::kItem2},   // MidGem
+    {12, 6, 400, 0, 0, sound::kItem3},   // BigGem
+    {12, 15, 600, 0, 0, sound::kItem3},  // LargeGem
+    {36, 0, 0, 3, 1, sound::kItem3},     // CheckpointHeart1
+    {36, 0, 0, 5, 2, sound::kItem3},     // CheckpointHeart2
 };
 
 const KindInfo* InfoOf(std::int32_t kind) { return kind >= 0 && kind < kItemKinds ? &kKinds[kind] : nullptr; }

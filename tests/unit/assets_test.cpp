@@ -52,9 +52,9 @@ TEST(AssetPlan, EveryTableInOrderIndexByIndex) {
   addTable({systemImages, std::size(systemImages)});
   for (int* sheet : {tileSheetStage1, tileSheetStage2, tileSheetStage3, tileSheetStage4})
     expected.push_back({AssetStepKind::TileSheet, sheet});
-  for (Table t : {Table{backgroundImages, std::size(backgroundImages)}, Table{projectileImages, std::size(projectileImages)},
-                  Table{effectImages, std::size(effectImages)}, Table{enemyImages, std::size(enemyImages)},
-                  Table{playerImages, std::size(playerImages)}})
+  for (Table t : {Table{backgroundImages, std::size(backgroundImages)},
+                  Table{projectileImages, std::size(projectileImages)}, Table{effectImages, std::size(effectImages)},
+                  Table{enemyImages, std::size(enemyImages)}, Table{playerImages, std::size(playerImages)}})
     addTable(t);
   ASSERT_EQ(plan.size(), expected.size());
   for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -78,7 +78,8 @@ TEST(AssetPlan, SharingRulesAndRepeatedFiles) {
       EXPECT_FALSE(s.path.empty());
     }
   std::set<const ImageRecord*> expectedShared = {&projectileImages[projectile_image::kKnifeAgain]};
-  for (int i = player_image::kAirAttack5Again + 1; i < player_image::kCount; ++i) expectedShared.insert(&playerImages[i]);
+  for (int i = player_image::kAirAttack5Again + 1; i < player_image::kCount; ++i)
+    expectedShared.insert(&playerImages[i]);
   EXPECT_EQ(shared, expectedShared);
   EXPECT_EQ(expectedShared.size(), 9u);  // indexes 1, and 52 to 59
   // Files listed twice are loaded twice; no other file repeats.

@@ -225,7 +225,8 @@ TEST_F(Particles, StageThreeForegroundCoversTheBottomOfTheMapAtEveryScroll) {
   SetScene(SceneId::Stage3);
   mapRows = 30;
   const Rgb fog{60, 20, 0};
-  PutImage(backgroundImages[background_image::kStage1Back3], 500, 240, {1, 1, 1});  // spaces the copies; never drawn here
+  // Stage 1's third layer spaces the copies; it is never drawn here.
+  PutImage(backgroundImages[background_image::kStage1Back3], 500, 240, {1, 1, 1});
   PutImage(backgroundImages[background_image::kStage3Back4], 500, 240, fog);
   const Rgb lit = AddOver(fog, background, 200);
   for (int camX : {0, 180, 2300, 4210, 6240})

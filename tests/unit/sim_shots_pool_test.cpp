@@ -259,10 +259,10 @@ TEST(ShotPool, CullingKeepsTheBoundsAndFreesWhatLiesBeyond) {
 // gone after one update, or still there.
 TEST(ShotPool, EachKindIsCulledByPositionOrNot) {
   const std::set<ShotKind> culled = {
-      ShotKind::AimedPellet,   ShotKind::HorizontalOrb,  ShotKind::LobbedSeed,     ShotKind::IceWaveLeft,
-      ShotKind::TrailBeam,     ShotKind::IceWaveRight,   ShotKind::RadialPellet,   ShotKind::AngledPellet,
-      ShotKind::SpikeWaveLeft, ShotKind::SpikeWaveRight, ShotKind::DelayedBeam,    ShotKind::BeamSegment,
-      ShotKind::BurstSeed,     ShotKind::SeedFragment,   ShotKind::WaveBlast,      ShotKind::FireBallLeft,
+      ShotKind::AimedPellet,   ShotKind::HorizontalOrb,  ShotKind::LobbedSeed,      ShotKind::IceWaveLeft,
+      ShotKind::TrailBeam,     ShotKind::IceWaveRight,   ShotKind::RadialPellet,    ShotKind::AngledPellet,
+      ShotKind::SpikeWaveLeft, ShotKind::SpikeWaveRight, ShotKind::DelayedBeam,     ShotKind::BeamSegment,
+      ShotKind::BurstSeed,     ShotKind::SeedFragment,   ShotKind::WaveBlast,       ShotKind::FireBallLeft,
       ShotKind::FireBallRight, ShotKind::FirePillarLeft, ShotKind::FirePillarRight, ShotKind::BouncingPellet,
   };
   for (int n = 0; n < kShotKindCount; ++n) {
