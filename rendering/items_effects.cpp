@@ -94,6 +94,7 @@ void DrawSlashBurst(EffectRecord e) {
   // Fades out over 30 pictures; the record's last ten draw at alpha 0.
   const double f = (30.0 - e.age) / 30 * 255;
 
+  // The glow borrows the stage-2 boss's laser picture.
   const int glow = HandleOf(ImageAt(projectileImages, projectile_image::kVeskoLaser));
   SetBlendMode(2, TruncToInt(16 * f / 255));
   for (double scale : {3.0, 2.0, 1.0}) DrawImageRotated(sx, sy, scale, 0, glow, 0, 0);
