@@ -53,12 +53,12 @@ void SetUpWorld() {
   cameraX = 1872;
   cameraY = 512;
   for (int i = 0; i <= 24; ++i) PutImage(systemImages[i], 12, 12, 0xFF80C0FF);
-  PutImage(systemImages[18], 36, 36, 0xFFFF8080);
-  PutImage(systemImages[21], 10, 8, 0xFF60A040);
-  PutImage(systemImages[25], 64, 440, 0x80FFFFC0);
-  PutImage(projectileImages[13], 24, 24, 0xFF4080FF);
-  PutImage(backgroundImages[2], 500, 240, 0xFF000000);
-  PutImage(backgroundImages[10], 500, 240, 0xFF302010);
+  PutImage(systemImages[system_image::kHeart], 36, 36, 0xFFFF8080);
+  PutImage(systemImages[system_image::kLeaf], 10, 8, 0xFF60A040);
+  PutImage(systemImages[system_image::kSpotlight], 64, 440, 0x80FFFFC0);
+  PutImage(projectileImages[projectile_image::kVeskoLaser], 24, 24, 0xFF4080FF);
+  PutImage(backgroundImages[background_image::kStage1Back3], 500, 240, 0xFF000000);
+  PutImage(backgroundImages[background_image::kStage3Back4], 500, 240, 0xFF302010);
   for (int i = 0; i < 5; ++i) PutImage(effectImages[i], 48, 48, 0xC0FFFFFF);
 }
 

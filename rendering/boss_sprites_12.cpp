@@ -8,37 +8,12 @@
 #include "simulation/stage1_boss.h"
 #include "simulation/stage2_boss.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
 #include "state/camera.h"
 
 namespace {
 
-// Enemy picture numbers.
-enum : int {
-  kHoarelStand1 = 32,
-  kHoarelShot1 = 33,
-  kHoarelShot2_0 = 34,
-  kHoarelShot2_1 = 35,
-  kHoarelShot2_2 = 36,
-  kHoarelTossin0 = 37,
-  kHoarelTossin1 = 38,
-  kHoarelTossin2 = 39,
-  kHoarelStand2 = 42,
-  kHoarelShot2 = 43,
-  kHoarelJump = 44,
-  kVeskoStand1 = 45,
-  kVeskoStand2 = 46,
-  kVeskoStand3 = 47,
-  kVeskoJump1 = 48,
-  kVeskoKaiten1 = 49,
-  kVeskoKaiten2 = 50,
-  kVeskoKaiten3 = 51,
-  kVeskoJump2 = 52,
-  kVeskoKaiten4 = 53,
-  kVeskoFall = 54,
-  kVeskoKaiten1_5 = 55,
-  kVeskoKaiten3_5 = 56,
-  kVeskoJump3 = 70,
-};
+using namespace enemy_image;
 
 // The stage-2 boss's pictures stand this far above its box.
 constexpr int kStage2Raise = 10;
@@ -108,11 +83,11 @@ BossLook Dive(int t, const EnemyRecord& e) {
 // Screen x: the box's centre less half the centring picture's width.
 int LeftOf(const EnemyRecord& e, const BossLook& look) {
   const int centring = look.centreOn != BossLook::kNoPicture ? look.centreOn : look.picture;
-  return TruncToInt(e.x + e.width / 2 - BossPictureWidth(centring) / 2 - cameraX);
+  return TruncToInt(e.x + e.width / 2 - EnemyPictureWidth(centring) / 2 - cameraX);
 }
 
 void DrawBoss(int index, BossLook (*choose)(const EnemyRecord&), int raise) {
-  const EnemyRecord* e = BossSlot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   const BossLook look = choose(*e);
   BeginBossLook(*e, look);

@@ -1,10 +1,9 @@
 #include "rendering/boss_sprites_34.h"
 
-#include <iterator>
-
 #include "platform/draw.h"
 #include "platform/frame.h"
 #include "rendering/enemy_look.h"
+#include "rendering/screen.h"
 #include "simulation/enemies.h"
 #include "simulation/final_boss.h"
 #include "simulation/player.h"
@@ -14,65 +13,31 @@
 
 namespace {
 
-// Enemy picture numbers.
-enum : int {
-  kDraluneStand = 71,
-  kDraluneWalk = 72,
-  kDraluneSlash1 = 73,
-  kDraluneSlash2 = 74,
-  kDraluneShot = 75,
-  kDraluneWalk2 = 76,
-  kDraluneSlash3 = 77,
-  kDraluneSlash4 = 78,
-  kDraluneShot2 = 79,
-  kPyrrinStand1 = 85,
-  kPyrrinDash = 86,
-  kPyrrinShot = 87,
-  kPyrrinSlash1 = 88,
-  kPyrrinSlash2 = 89,
-  kPyrrinRakka = 90,
-  kPyrrinTyakuti = 91,
-  kPyrrinFly = 92,
-  kPyrrinFlyShot1 = 93,
-  kPyrrinFlyShot2 = 94,
-  kPyrrinFlyShot3 = 95,
-};
+using namespace enemy_image;
 
 // How far above the box's top the final boss's frames begin: standing and dashing frames are
 // short, the flying and striking ones tall.
 constexpr int kLowFrame = 20;
 constexpr int kTallFrame = 40;
 
-const ImageRecord* Picture(int n) {
-  return n >= 0 && n < static_cast<int>(std::size(enemyImages)) ? &enemyImages[n] : nullptr;
-}
-
 // The stored pictures face right.
 bool MirroredByVx(const EnemyRecord& e) { return !(e.vx > 0); }
 bool MirroredAgainstVx(const EnemyRecord& e) { return !(e.vx < 0); }
-bool MirroredTowardHeroine(const EnemyRecord& e) {
-  return !(world::player.x + world::player.width / 2 > EnemyCentreX(e));
-}
+bool MirroredTowardHeroine(const EnemyRecord& e) { return !(HeroineCentreX() > EnemyCentreX(e)); }
 
 // The last frame of a walk shows the second step.
 int Walk(int t) { return t < 19 ? kDraluneWalk : kDraluneWalk2; }
 
-const EnemyRecord* Slot(int index) { return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr; }
-
-int Height(int n) { return Picture(n) ? Picture(n)->height : 0; }
-
 }  // namespace
 
 void DrawBossLook(const BossLook& look, int left, int top) {
-  const ImageRecord* picture = Picture(look.picture);
+  const ImageRecord* picture = ImageAt(enemyImages, look.picture);
   if (!picture) return;
   if (look.mirrored)
     DrawImageMirrored(left, top, picture->handle, 1);
   else
     DrawImage(left, top, picture->handle, 1);
 }
-
-int BossPictureWidth(int n) { return Picture(n) ? Picture(n)->width : 0; }
 
 void BeginBossLook(const EnemyRecord& e, const BossLook& look) {
   BeginEnemyLook(e);
@@ -140,23 +105,23 @@ BossLook ChooseFinalBossLook(const EnemyRecord& e) {
 }
 
 void DrawStage3Boss(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   const BossLook look = ChooseStage3BossLook(*e);
   BeginBossLook(*e, look);
   // Centred on the box, standing on its bottom.
-  DrawBossLook(look, TruncToInt(e->x + e->width / 2 - BossPictureWidth(look.picture) / 2 - cameraX),
-           TruncToInt(e->y + e->height - Height(look.picture) - cameraY));
+  DrawBossLook(look, TruncToInt(e->x + e->width / 2 - EnemyPictureWidth(look.picture) / 2 - cameraX),
+               TruncToInt(e->y + e->height - EnemyPictureHeight(look.picture) - cameraY));
   WaitVerticalBlanks(1);
   EndEnemyLook();
 }
 
 void DrawFinalBoss(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   const BossLook look = ChooseFinalBossLook(*e);
   BeginBossLook(*e, look);
-  DrawBossLook(look, TruncToInt(e->x + e->width / 2 - BossPictureWidth(look.picture) / 2 - cameraX),
-           TruncToInt(e->y - cameraY - look.raise));
+  DrawBossLook(look, TruncToInt(e->x + e->width / 2 - EnemyPictureWidth(look.picture) / 2 - cameraX),
+               TruncToInt(e->y - cameraY - look.raise));
   EndEnemyLook();
 }

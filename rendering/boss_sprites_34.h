@@ -16,11 +16,9 @@ struct BossLook {
 };
 
 // Shared by every boss's drawing: the common look (hit flash, death fade), then the boss's own
-// fade over it; the look's picture drawn at (left, top) as stored or mirrored; a picture's width
-// (0 outside the table).
+// fade over it; the look's picture drawn at (left, top) as stored or mirrored.
 void BeginBossLook(const EnemyRecord& e, const BossLook& look);
 void DrawBossLook(const BossLook& look, int left, int top);
-int BossPictureWidth(int picture);
 
 BossLook ChooseStage3BossLook(const EnemyRecord& e);
 BossLook ChooseFinalBossLook(const EnemyRecord& e);

@@ -1,8 +1,10 @@
 #include "rendering/enemy_look.h"
 
 #include "platform/draw.h"
+#include "rendering/screen.h"
 #include "simulation/enemies.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
 
 int DeathFadeAlpha(int hurtTimer) { return TruncToInt((20 - hurtTimer) / 20.0 * 255.0); }
 
@@ -12,3 +14,13 @@ void BeginEnemyLook(const EnemyRecord& e) {
 }
 
 void EndEnemyLook() { SetBlendMode(0, 0); }
+
+int EnemyPictureWidth(int picture) {
+  const ImageRecord* image = ImageAt(enemyImages, picture);
+  return image ? image->width : 0;
+}
+
+int EnemyPictureHeight(int picture) {
+  const ImageRecord* image = ImageAt(enemyImages, picture);
+  return image ? image->height : 0;
+}

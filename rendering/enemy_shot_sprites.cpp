@@ -13,6 +13,8 @@ std::int32_t capturedScreenImage = -1;
 
 namespace {
 
+using namespace projectile_image;
+
 // The spin steps of the turning sprites, radians per frame, held in single precision.
 constexpr double kSpin20 = 0.15707963705062866;  // pi / 20
 constexpr double kSpin60 = 0.05235987901687622;  // pi / 60
@@ -57,12 +59,12 @@ int Offset(int base, std::int64_t by) { return SaturateToInt(std::int64_t{base} 
 
 void DrawPellet(const ShotRecord& s) {
   Blend(1, Fade(128, 220, 240, 20, s.age));
-  DrawCentred(s, 3);
+  DrawCentred(s, kFairyShot2);
   Blend(1, Fade(220, 220, 240, 20, s.age));
   if (ShotIs(s, ShotKind::AimedPellet))
-    DrawCentred(s, 2);
+    DrawCentred(s, kFairyShot);
   else
-    DrawCentred(s, 10, 2);
+    DrawCentred(s, kFairyShot3, kFairyShot);
   ResetBlend();
 }
 
@@ -78,16 +80,16 @@ void DrawHorizontalOrb(const ShotRecord& s) {
   } copies[] = {{255, 1.0, 0}, {200, 0.8, 1}, {220, 0.6, 2}, {220, 0.4, 3}};
   for (const auto& c : copies) {
     Blend(1, Fade(c.alpha, 220, 240, 20, s.age));
-    DrawTurned(Offset(x, -3 * c.turnBack * k), y, c.scale, (c.turnBack - s.age) * kSpin20, 4, 1);
+    DrawTurned(Offset(x, -3 * c.turnBack * k), y, c.scale, (c.turnBack - s.age) * kSpin20, kFairyShotBig, 1);
   }
   ResetBlend();
 }
 
 void DrawSeed(const ShotRecord& s) {
   Blend(1, 220);
-  DrawCentred(s, 6, 3);
+  DrawCentred(s, kSeed2, kFairyShot2);
   ResetBlend();
-  DrawCentred(s, 5, 3);
+  DrawCentred(s, kSeed, kFairyShot2);
 }
 
 // Fades in over the first 10 frames and out from 61 until the pillar goes at 70.
@@ -100,10 +102,10 @@ int IcePillarAlpha(int age) {
 // The pillar is drawn 20 pixels taller than the box that hurts.
 void DrawIcePillar(const ShotRecord& s) {
   Blend(1, IcePillarAlpha(s.age));
-  DrawStretched(s.x, s.y - 20, s.x + s.width, s.y + s.height, 8, 1);
+  DrawStretched(s.x, s.y - 20, s.x + s.width, s.y + s.height, kHoarelPillar, 1);
   ResetBlend();
   Blend(2, 128);
-  DrawStretched(s.x, s.y - 20, s.x + s.width, s.y + s.height, 9, 0);
+  DrawStretched(s.x, s.y - 20, s.x + s.width, s.y + s.height, kHoarelEffect, 0);
   ResetBlend();
 }
 
@@ -114,7 +116,7 @@ void DrawTrailBeam(const ShotRecord& s) {
   } glows[] = {{64, 0.75}, {64, 1.5}, {32, 2.25}};
   for (const auto& g : glows) {
     Blend(2, g.alpha);
-    DrawTurned(s, g.scale, 0, 7, 0);
+    DrawTurned(s, g.scale, 0, kHoarelLaser, 0);
     ResetBlend();
   }
 }
@@ -122,7 +124,7 @@ void DrawTrailBeam(const ShotRecord& s) {
 // A glow and a comet of three copies back along the flight.
 void DrawComet(const ShotRecord& s) {
   Blend(2, 32);
-  DrawTurned(s, 2.0, 0, 13, 0);
+  DrawTurned(s, 2.0, 0, kVeskoLaser, 0);
   const int x = TruncToInt(CentreX(s));
   const int y = TruncToInt(CentreY(s));
   const struct {
@@ -132,21 +134,21 @@ void DrawComet(const ShotRecord& s) {
   } copies[] = {{70, 0.4, 4}, {140, 0.8, 2}, {210, 1.0, 0}};
   for (const auto& c : copies) {
     Blend(1, c.alpha);
-    DrawTurned(TruncToInt(x - c.back * s.vx), TruncToInt(y - c.back * s.vy), c.scale, s.angle, 11, 1);
+    DrawTurned(TruncToInt(x - c.back * s.vx), TruncToInt(y - c.back * s.vy), c.scale, s.angle, kVeskoShot1, 1);
   }
   ResetBlend();
 }
 
 void DrawSpike(const ShotRecord& s) {
   Blend(1, s.age <= 5 ? TruncToInt(s.age / 5.0 * 180) : 180);
-  DrawStretched(s.x, s.y, s.x + s.width, s.y + s.height, 12, 1);
+  DrawStretched(s.x, s.y, s.x + s.width, s.y + s.height, kVeskoShot2, 1);
   ResetBlend();
 }
 
 void DrawBeamCharge(const ShotRecord& s) {
   Blend(2, 120);
-  DrawTurned(s, 1.0, 0, 13, 0);
-  DrawTurned(s, 0.7, 0, 13, 0);
+  DrawTurned(s, 1.0, 0, kVeskoLaser, 0);
+  DrawTurned(s, 0.7, 0, kVeskoLaser, 0);
   ResetBlend();
 }
 
@@ -157,20 +159,20 @@ void DrawBeamSegment(const ShotRecord& s) {
   const int xs[] = {TruncToInt(cx - 2 * s.vx / 3), TruncToInt(cx - s.vx / 3), TruncToInt(cx)};
   const int ys[] = {TruncToInt(cy - 2 * s.vy / 3), TruncToInt(cy - s.vy / 3), TruncToInt(cy)};
   Blend(2, 32);
-  for (int j = 0; j < 3; ++j) DrawTurned(xs[j], ys[j], 0.6, 0, 13, 0);
+  for (int j = 0; j < 3; ++j) DrawTurned(xs[j], ys[j], 0.6, 0, kVeskoLaser, 0);
   Blend(2, 128);
-  for (int j = 0; j < 3; ++j) DrawTurned(xs[j], ys[j], 0.2, 0, 13, 0);
+  for (int j = 0; j < 3; ++j) DrawTurned(xs[j], ys[j], 0.2, 0, kVeskoLaser, 0);
   ResetBlend();
 }
 
 // Copies of the blast at 0, 2, 4, 6 and 8 frames of its travel behind it.
 void DrawWaveBlast(const ShotRecord& s) {
   constexpr int kAlphas[] = {255, 128, 64, 32, 16};
-  for (int n : {15, 16}) {
+  for (int n : {kFairyShotBig2, kFairyShotBig3}) {
     const int left = CentredLeft(s, n);
     const int top = CentredTop(s, n);
     for (int j = 0; j < 5; ++j) {
-      Blend(2, n == 15 ? kAlphas[j] : 32);
+      Blend(2, n == kFairyShotBig2 ? kAlphas[j] : 32);
       DrawImage(TruncToInt(left - 2 * j * s.vx), top, Picture(n).handle, 1);
     }
   }
@@ -181,10 +183,10 @@ void DrawWaveBlast(const ShotRecord& s) {
 void DrawHomingMissile(const ShotRecord& s) {
   Blend(1, s.age < 580 ? 255 : (600 - s.age) * 128 / 20);
   if (s.age % 2 != 0) {
-    const int x = TruncToInt(CentredLeft(s, 17) - 8 * s.vx);
-    const int y = CentredTop(s, 17);
-    DrawImage(x, y, Picture(17).handle, 1);
-    DrawImage(x, y, Picture(17).handle, 1);
+    const int x = TruncToInt(CentredLeft(s, kDraluneMissile) - 8 * s.vx);
+    const int y = CentredTop(s, kDraluneMissile);
+    DrawImage(x, y, Picture(kDraluneMissile).handle, 1);
+    DrawImage(x, y, Picture(kDraluneMissile).handle, 1);
   }
   ResetBlend();
 }
@@ -204,13 +206,13 @@ void DrawSlam(const ShotRecord& s) {
 
 void DrawFullWidthWave(const ShotRecord& s) {
   if (s.age >= 5) Blend(1, (15 - s.age) * 128 / 10);
-  DrawBottomAligned(s, 21);
+  DrawBottomAligned(s, kPyrrinShot3);
   ResetBlend();
 }
 
 void DrawFirePillar(const ShotRecord& s) {
   if (s.age >= 10) Blend(1, (30 - s.age) * 128 / 20);
-  DrawBottomAligned(s, 20);
+  DrawBottomAligned(s, kPyrrinShot2);
   ResetBlend();
 }
 
@@ -249,7 +251,7 @@ void DrawShot(const ShotRecord& s) {
       DrawBeamSegment(s);
       break;
     case ShotKind::SeedFragment:
-      DrawCentred(s, 14);
+      DrawCentred(s, kSeed3);
       break;
     case ShotKind::WaveBlast:
       DrawWaveBlast(s);
@@ -258,7 +260,7 @@ void DrawShot(const ShotRecord& s) {
       break;  // the strike has no picture of its own
     case ShotKind::SpiralCoinCcw:
     case ShotKind::SpiralCoinCw:
-      DrawCentred(s, 18);
+      DrawCentred(s, kDraluneCoin);
       break;
     case ShotKind::HomingMissile:
       DrawHomingMissile(s);
@@ -273,14 +275,14 @@ void DrawShot(const ShotRecord& s) {
     case ShotKind::FireBallRight:
     case ShotKind::ScatterShot:
     case ShotKind::AimingShot:
-      DrawTurned(s, 0.75, -s.age * kSpin20, 19, 1);
+      DrawTurned(s, 0.75, -s.age * kSpin20, kPyrrinShot1, 1);
       break;
     case ShotKind::FirePillarLeft:
     case ShotKind::FirePillarRight:
       DrawFirePillar(s);
       break;
     case ShotKind::Snowflake:
-      DrawTurned(s, 0.75, -s.age * kSpin60, 22, 1);
+      DrawTurned(s, 0.75, -s.age * kSpin60, kHoarelSnow, 1);
       break;
   }
 }

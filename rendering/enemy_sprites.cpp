@@ -1,11 +1,10 @@
 #include "rendering/enemy_sprites.h"
 
-#include <iterator>
-
 #include "platform/draw.h"
 #include "rendering/boss_sprites_12.h"
 #include "rendering/boss_sprites_34.h"
 #include "rendering/enemy_look.h"
+#include "rendering/screen.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
@@ -14,80 +13,29 @@
 
 namespace {
 
+using namespace enemy_image;
+
 // Spin steps per frame: pi/10 and pi/20 as floats hold them.
 constexpr double kFastSpin = 0.3141592741012573;
 constexpr double kSlowSpin = 0.15707963705062866;
 
-// Enemy picture numbers.
-enum : int {
-  kFuzzball = 0,
-  kFairyWing1 = 1,
-  kFairyWing2 = 2,
-  kFairyStand = 3,
-  kFairyAttack1 = 4,
-  kFairyAttack2 = 5,
-  kFairyStand2 = 6,
-  kWalkerStand = 7,
-  kWalkerStand2 = 8,
-  kWalkerJump = 9,
-  kBigWing1 = 10,
-  kBigWing2 = 11,
-  kBigStand = 12,
-  kBigStand2 = 13,
-  kBigAttack1 = 14,
-  kBigAttack2 = 15,
-  kBucketWait1 = 16,
-  kBucketWait2 = 17,
-  kBucketWait3 = 18,
-  kBucketFalling = 19,
-  kBucketStanding1 = 20,
-  kBucketStanding2 = 21,
-  kBucketRun1 = 22,
-  kBucketRun2 = 23,
-  kBucketRun3 = 24,
-  kBucketStanding3 = 25,
-  kBucketStanding4 = 26,
-  kWindmill = 40,
-  kFuzzball2 = 41,
-  kDasherStand = 57,
-  kDasherDash = 58,
-  kDasherJump = 59,
-  kDasherLanding = 60,
-  kBig2Stand = 66,
-  kBig2Stand2 = 67,
-  kBig2Attack1 = 68,
-  kBig2Attack2 = 69,
-  kBird1 = 80,
-  kBird2 = 81,
-  kBirdSwoop = 82,
-  kStar1 = 83,
-  kStar2 = 84,
-  kNoPicture = -1,
-};
+constexpr int kNoPicture = -1;
 
 struct FlowerLook {
   int stand1, stand2, stand3, shot1, shot2;
 };
-constexpr FlowerLook kFlowerLook{27, 28, 29, 30, 31};
-constexpr FlowerLook kFlower2Look{61, 62, 63, 64, 65};
+constexpr FlowerLook kFlowerLook{kFlowerStand1, kFlowerStand2, kFlowerStand3, kFlowerShot1, kFlowerShot2};
+constexpr FlowerLook kFlower2Look{kFlower2Stand1, kFlower2Stand2, kFlower2Stand3, kFlower2Shot1, kFlower2Shot2};
 
 using world::player;
 
-const EnemyRecord* Slot(int index) { return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr; }
-
-const ImageRecord* Picture(int n) {
-  return n >= 0 && n < static_cast<int>(std::size(enemyImages)) ? &enemyImages[n] : nullptr;
-}
-int PictureWidth(int n) { return Picture(n) ? Picture(n)->width : 0; }
-int PictureHeight(int n) { return Picture(n) ? Picture(n)->height : 0; }
-
 // The stored pictures face right.
 bool MirroredTowardHeroine(const EnemyRecord& e) { return !(player.x > e.x); }
-bool MirroredByCentres(const EnemyRecord& e) { return !(player.x + player.width / 2 > EnemyCentreX(e)); }
+bool MirroredByCentres(const EnemyRecord& e) { return !(HeroineCentreX() > EnemyCentreX(e)); }
 bool MirroredByVx(const EnemyRecord& e) { return !(e.vx > 0); }
 
 void Draw(int left, int top, int n, bool mirrored) {
-  const ImageRecord* picture = Picture(n);
+  const ImageRecord* picture = ImageAt(enemyImages, n);
   if (!picture) return;
   if (mirrored)
     DrawImageMirrored(left, top, picture->handle, 1);
@@ -95,14 +43,18 @@ void Draw(int left, int top, int n, bool mirrored) {
     DrawImage(left, top, picture->handle, 1);
 }
 
-int CentredLeft(const EnemyRecord& e, int n) { return TruncToInt(e.x + e.width / 2 - PictureWidth(n) / 2 - cameraX); }
-int CentredTop(const EnemyRecord& e, int n) { return TruncToInt(e.y + e.height / 2 - PictureHeight(n) / 2 - cameraY); }
+int CentredLeft(const EnemyRecord& e, int n) {
+  return TruncToInt(e.x + e.width / 2 - EnemyPictureWidth(n) / 2 - cameraX);
+}
+int CentredTop(const EnemyRecord& e, int n) {
+  return TruncToInt(e.y + e.height / 2 - EnemyPictureHeight(n) / 2 - cameraY);
+}
 int AlignedTop(const EnemyRecord& e) { return TruncToInt(e.y - cameraY); }
 
 void DrawCentred(const EnemyRecord& e, int n, bool mirrored) { Draw(CentredLeft(e, n), CentredTop(e, n), n, mirrored); }
 void DrawTopAligned(const EnemyRecord& e, int n, bool mirrored) { Draw(CentredLeft(e, n), AlignedTop(e), n, mirrored); }
 void DrawSpinning(const EnemyRecord& e, int n, double angle) {
-  const ImageRecord* picture = Picture(n);
+  const ImageRecord* picture = ImageAt(enemyImages, n);
   if (!picture) return;
   DrawImageRotated(TruncToInt(e.x + e.width / 2 - cameraX), TruncToInt(e.y + e.height / 2 - cameraY), 1.0, angle,
                    picture->handle, 1, 0);
@@ -118,7 +70,7 @@ int SwitchEvery(int timer, int period, int first, int second) { return timer % p
 
 // Spins fast while it charges, slowly otherwise.
 void DrawCharger(int index, int picture) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   BeginEnemyLook(*e);
   DrawSpinning(*e, picture, e->state == 1 ? e->stateTimer * kFastSpin : e->animTimer * kSlowSpin);
@@ -127,7 +79,7 @@ void DrawCharger(int index, int picture) {
 
 // The shot frames from halfway through the aim; a dead flower keeps them too.
 void DrawFlowerKind(int index, const FlowerLook& look) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   BeginEnemyLook(*e);
   int n;
@@ -196,7 +148,7 @@ void DrawFuzzball2(int index) { DrawCharger(index, kFuzzball2); }
 
 // Slow while it drifts, fast while it stops to fire.
 void DrawWindmill(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   BeginEnemyLook(*e);
   DrawSpinning(*e, kWindmill, e->state == 1 ? e->animTimer * kSlowSpin : e->stateTimer * kFastSpin);
@@ -218,7 +170,7 @@ int FairyBody(const EnemyRecord& e, int windUp, int release, FairyPictures p) {
 }  // namespace
 
 void DrawFlyingFairy(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   BeginEnemyLook(*e);
   const int body = FairyBody(*e, 60, 140, {kFairyAttack1, kFairyAttack2, kFairyStand, kFairyStand2});
@@ -227,7 +179,7 @@ void DrawFlyingFairy(int index) {
 }
 
 void DrawWalkingFairy(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   BeginEnemyLook(*e);
   const int body =
@@ -237,7 +189,7 @@ void DrawWalkingFairy(int index) {
 }
 
 void DrawBigFairy(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   BeginEnemyLook(*e);
   const bool mirrored = MirroredTowardHeroine(*e);
@@ -250,7 +202,7 @@ void DrawBigFairy(int index) {
 }
 
 void DrawBigFairy2(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   BeginEnemyLook(*e);
   const int body = FairyBody(*e, 60, 150, {kBig2Attack1, kBig2Attack2, kBig2Stand, kBig2Stand2});
@@ -259,7 +211,7 @@ void DrawBigFairy2(int index) {
 }
 
 void DrawBucketEnemy(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   const bool running = e->state == 3 || e->state == 4;
   const RunFrame run = running ? BucketRunFrame(e->stateTimer) : RunFrame{kNoPicture, false};
@@ -302,7 +254,7 @@ void DrawFlower2(int index) { DrawFlowerKind(index, kFlower2Look); }
 
 // The picture stands 20 pixels above the box.
 void DrawDashingFairy(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   BeginEnemyLook(*e);
   int n = kNoPicture;
@@ -322,7 +274,7 @@ void DrawDashingFairy(int index) {
 }
 
 void DrawBird(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   BeginEnemyLook(*e);
   int n;
@@ -337,7 +289,7 @@ void DrawBird(int index) {
 }
 
 void DrawStar(int index) {
-  const EnemyRecord* e = Slot(index);
+  const EnemyRecord* e = EnemySlot(index);
   if (!e) return;
   BeginEnemyLook(*e);
   DrawTopAligned(*e, SwitchEvery(e->animTimer, 8, kStar1, kStar2), false);

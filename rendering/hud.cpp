@@ -12,13 +12,6 @@
 
 namespace {
 
-constexpr int kLifePictures = 0;  // systemImages 0..8, one per life point
-constexpr int kGemCore = 9;
-constexpr int kGemGlow = 10;
-constexpr int kBossBarFrame = 22;
-constexpr int kGaugeFrame = 23;
-constexpr int kFace = 24;
-
 constexpr int kGaugeFull = 9000;
 constexpr int kGaugeWidth = 79;
 constexpr int kBossBarFull = 114;
@@ -53,21 +46,21 @@ void DrawStageHud() {
   const unsigned int gaugeBlue = GetColorValue(128, 128, 200);
 
   DrawShadedBox(0, 210, 100, 240, black, 128);
-  if (p.hp >= 0 && p.hp <= 8) DrawSystemImage(kLifePictures + p.hp, 9, 213);
+  if (p.hp >= 0 && p.hp <= 8) DrawSystemImage(system_image::kLife0 + p.hp, 9, 213);
 
   int v = p.timeGauge;
   if (v >= kGaugeFull) v = p.timeGauge = kGaugeFull;
   const int w = SaturateToInt(std::int64_t{v} * kGaugeWidth / kGaugeFull);
   DrawShadedBox(11, 229, 11 + w, 235, v == kGaugeFull || p.timeStopActive != 0 ? red : gaugeBlue, 200);
-  DrawSystemImage(kGaugeFrame, 9, 229);
+  DrawSystemImage(system_image::kGaugeFrame, 9, 229);
 
   DrawShadedBox(0, 0, 360, 12, black, 128);
-  DrawSystemImage(kFace, 2, 1);
+  DrawSystemImage(system_image::kFace, 2, 1);
   DrawFormattedText(12, 2, white, "×%d", livesLeft);
   SetBlendMode(1, 128);
-  DrawSystemImage(kGemGlow, 50, 2);
+  DrawSystemImage(system_image::kGemGlow, 50, 2);
   SetBlendMode(0, 0);
-  DrawSystemImage(kGemCore, 50, 2);
+  DrawSystemImage(system_image::kGem, 50, 2);
   DrawFormattedText(60, 2, white, ":%2d/100", p.points);
 
   if (bossRushMode == 1) {
@@ -82,6 +75,6 @@ void DrawStageHud() {
     DrawRectangle(200, 228, 320, 240, black, 1);
     DrawRectangle(SaturateToInt(std::int64_t{317} - h), 228, 317, 240, red, 1);
     SetBlendMode(0, 0);
-    DrawSystemImage(kBossBarFrame, 200, 220);
+    DrawSystemImage(system_image::kBossBar, 200, 220);
   }
 }

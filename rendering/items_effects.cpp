@@ -12,19 +12,21 @@
 
 namespace {
 
+constexpr int kNoGlow = -1;
+
+// System pictures by item kind.
 struct ItemLook {
-  int glow;  // systemImages index, -1 for none
+  int glow;
   int core;
 };
 constexpr ItemLook kItemLooks[kItemKinds] = {
-    {10, 9}, {12, 11}, {14, 13}, {16, 15}, {-1, 18}, {-1, 18},
+    {system_image::kGemGlow, system_image::kGem},
+    {system_image::kMidGemGlow, system_image::kMidGem},
+    {system_image::kBigGemGlow, system_image::kBigGem},
+    {system_image::kLargeGemGlow, system_image::kLargeGem},
+    {kNoGlow, system_image::kHeart},
+    {kNoGlow, system_image::kHeart},
 };
-
-constexpr int kSparkGlow = 13;  // projectileImages
-constexpr int kSlashImage = 0;  // effectImages
-constexpr int kRingImage = 2;
-constexpr int kHazeImage = 3;
-constexpr int kFocusLinesImage = 4;
 
 int HandleOf(const ImageRecord* image) { return image ? image->handle : -1; }
 
@@ -65,7 +67,7 @@ void DrawItems() {
     const ItemLook& look = kItemLooks[it.kind];
     const ItemAlphas alpha = ItemAlphasAt(it.age);
     SetBlendMode(1, alpha.glow);
-    if (look.glow >= 0) DrawCentred(it, ImageAt(systemImages, look.glow));
+    if (look.glow != kNoGlow) DrawCentred(it, ImageAt(systemImages, look.glow));
     SetBlendMode(1, alpha.core);
     DrawCentred(it, ImageAt(systemImages, look.core));
     SetBlendMode(0, 0);
@@ -92,7 +94,8 @@ void DrawSlashBurst(EffectRecord e) {
   // Fades out over 30 pictures; the record's last ten draw at alpha 0.
   const double f = (30.0 - e.age) / 30 * 255;
 
-  const int glow = HandleOf(ImageAt(projectileImages, kSparkGlow));
+  // The glow borrows the stage-2 boss's laser picture.
+  const int glow = HandleOf(ImageAt(projectileImages, projectile_image::kVeskoLaser));
   SetBlendMode(2, TruncToInt(16 * f / 255));
   for (double scale : {3.0, 2.0, 1.0}) DrawImageRotated(sx, sy, scale, 0, glow, 0, 0);
   SetBlendMode(0, 0);
@@ -107,7 +110,7 @@ void DrawSlashBurst(EffectRecord e) {
       {255, 255, 255, 0.8, 1.2},
       {255, 255, 255, 1.0, 1.0},
   };
-  const int slash = HandleOf(ImageAt(effectImages, kSlashImage));
+  const int slash = HandleOf(ImageAt(effectImages, effect_image::kSlash));
   const int a = TruncToInt(f);
   for (const Pass& pass : kPasses) {
     SetDrawBrightness(pass.r, pass.g, pass.b);
@@ -120,7 +123,7 @@ void DrawSlashBurst(EffectRecord e) {
 
 void DrawRingEffect(EffectRecord e) {
   SetBlendMode(1, TruncToInt((20.0 - e.age) / 20 * 255));
-  DrawImageRotated(ScreenX(e), ScreenY(e), e.age / 15.0, 0, HandleOf(ImageAt(effectImages, kRingImage)), 1, 0);
+  DrawImageRotated(ScreenX(e), ScreenY(e), e.age / 15.0, 0, HandleOf(ImageAt(effectImages, effect_image::kRing)), 1, 0);
   SetBlendMode(0, 0);
 }
 
@@ -128,7 +131,7 @@ void DrawChargeEffect(EffectRecord e) {
   SetBlendMode(2, 32);
   // Shrinks to nothing at its last age, where the scale reaches 0 and nothing is drawn.
   const double s = (60.0 - e.age) / 60 * 2;
-  for (int image : {kHazeImage, kFocusLinesImage})
+  for (int image : {effect_image::kHaze, effect_image::kFocusLines})
     DrawImageRotated(ScreenX(e), ScreenY(e), s, 0, HandleOf(ImageAt(effectImages, image)), 1, 0);
   SetBlendMode(0, 0);
 }

@@ -16,10 +16,6 @@ namespace {
 
 enum class Look { None, Point, Leaf, Spotlight };
 
-constexpr int kLeafImage = 21;        // systemImages
-constexpr int kSpotlightImage = 25;   // systemImages
-constexpr int kForegroundImage = 10;  // backgroundImages, stage 3
-constexpr int kSpacingImage = 2;      // backgroundImages: stage 1's third layer spaces the copies
 constexpr double kPi = 3.14159265;
 constexpr int kLifetime = 120;
 constexpr int kClockCycle = 120;
@@ -39,8 +35,9 @@ Look LookOf(int sceneValue) {
 bool HasForeground() { return SceneIs(SceneId::Stage3) || SceneIs(SceneId::Stage3Boss); }
 
 void DrawForeground() {
-  const ImageRecord* spacing = ImageAt(backgroundImages, kSpacingImage);
-  const ImageRecord* image = ImageAt(backgroundImages, kForegroundImage);
+  // Stage 1's third layer spaces the copies.
+  const ImageRecord* spacing = ImageAt(backgroundImages, background_image::kStage1Back3);
+  const ImageRecord* image = ImageAt(backgroundImages, background_image::kStage3Back4);
   int xs[kMaxLayerCopies];
   const int count = LayerCopyPositions(spacing->width, std::int64_t{2} * scrollCounter + cameraX, xs);
   // It hangs over the bottom 240 pixels of the map.
@@ -92,12 +89,12 @@ void MoveAndDraw(ParticleRecord& p, Look look) {
   switch (look) {
     case Look::Point: DrawPoint(sx, sy, GetColorValue(255, 255, 255)); break;
     case Look::Leaf:
-      DrawImageRotated(sx, sy, 1.0, p.age * 2 * kPi / 120, ImageAt(systemImages, kLeafImage)->handle, 1, 0);
+      DrawImageRotated(sx, sy, 1.0, p.age * 2 * kPi / 120, ImageAt(systemImages, system_image::kLeaf)->handle, 1, 0);
       break;
     case Look::Spotlight:
       // Hung from above the screen, swinging from -45 to +45 degrees over its life.
-      DrawImageRotated(sx, -20, 1.0, (p.age - 60) * kPi / 240, ImageAt(systemImages, kSpotlightImage)->handle, 1,
-                       0);
+      DrawImageRotated(sx, -20, 1.0, (p.age - 60) * kPi / 240, ImageAt(systemImages, system_image::kSpotlight)->handle,
+                       1, 0);
       break;
     case Look::None: break;
   }

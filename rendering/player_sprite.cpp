@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace player_image;
+
 constexpr int kNoFrame = -1;
 
 // A swing: its wind-up frame (timer 1-4), the strike (5), the follow-through drawn with its slash
@@ -26,16 +28,16 @@ constexpr int kBody = -1;
 
 // Facing right the first swing cuts with 15 and the second with 37; facing left they trade.
 constexpr Swing kGroundRight[2] = {
-    {12, 13, {{15, kSlash}, {14, kBody}}, 16},
-    {16, 13, {{12, kBody}, {37, kSlash}}, 16},
+    {kAttack1_1, kAttack1_2, {{kAttack1_3s, kSlash}, {kAttack1_3, kBody}}, kAttack1_4},
+    {kAttack1_4, kAttack1_2, {{kAttack1_1, kBody}, {kAttack1_4s, kSlash}}, kAttack1_4},
 };
 constexpr Swing kGroundLeft[2] = {
-    {16, 13, {{37, kSlash}, {12, kBody}}, 16},
-    {12, 13, {{14, kBody}, {15, kSlash}}, 16},
+    {kAttack1_4, kAttack1_2, {{kAttack1_4s, kSlash}, {kAttack1_1, kBody}}, kAttack1_4},
+    {kAttack1_1, kAttack1_2, {{kAttack1_3, kBody}, {kAttack1_3s, kSlash}}, kAttack1_4},
 };
 constexpr Swing kAir[2] = {
-    {22, 23, {{25, kSlash}, {24, kBody}}, 26},
-    {51, 28, {{29, kBody}, {30, kSlash}}, 31},
+    {kAirAttack1, kAirAttack1_2, {{kAirAttack2_2, kSlash}, {kAirAttack2, kBody}}, kAirAttack3},
+    {kAirAttack5Again, kAirAttack5, {{kAirAttack6, kBody}, {kAirAttack6_2, kSlash}}, kAirAttack7},
 };
 
 int SwingLayers(const Swing& swing, int t, PlayerLayer out[2]) {
@@ -58,23 +60,23 @@ int One(int frame, PlayerLayer out[2]) {
 }
 
 int KnifeFrame(int t) {
-  if (t <= 9) return 17;
-  if (t <= 11) return 18;
-  if (t <= 13) return 19;
-  if (t <= 17) return 20;
-  return 21;
+  if (t <= 9) return kThrow1;
+  if (t <= 11) return kThrow2_1;
+  if (t <= 13) return kThrow2_2;
+  if (t <= 17) return kThrow2_3;
+  return kThrow3;
 }
 
 int SlideFrame(int t) {
-  if (t <= 3) return 8;
-  if (t <= 6) return 9;
-  if (t <= 10) return 10;
-  return 11;
+  if (t <= 3) return kRolling1;
+  if (t <= 6) return kRolling2;
+  if (t <= 10) return kRolling3;
+  return kRolling4;
 }
 
 // Eight steps of seven frames (the first of six), then nothing.
 int WalkFrame(int w) {
-  static constexpr int kSteps[8] = {1, 2, 3, 38, 39, 40, 41, 50};
+  static constexpr int kSteps[8] = {kWalk1, kWalk2, kWalk3, kWalk4, kWalk5, kWalk6, kWalk7, kWalk8Again};
   if (w > 55) return kNoFrame;
   return kSteps[w <= 6 ? 0 : (w - 7) / 7 + 1];
 }
@@ -88,21 +90,21 @@ int TwoStep(int anim, int first, int second) {
 
 // vy is in tenths of a pixel per frame.
 int AirFrame(const PlayerState& p) {
-  if (p.vy > 8) return TwoStep(p.fallAnim, 6, 32);
-  if (p.vy > 0) return 5;
-  if (p.airJumpsLeft > 0) return TwoStep(p.fallAnim, 4, 33);
+  if (p.vy > 8) return TwoStep(p.fallAnim, kJump2, kJump2_2);
+  if (p.vy > 0) return kJump1_2;
+  if (p.airJumpsLeft > 0) return TwoStep(p.fallAnim, kJump1, kJump1_3);
   if (p.airJumpsLeft != 0) return kNoFrame;
   // The air jump's spin slows as she rises.
-  if (p.vy < -32) return 43;
-  if (p.vy < -24) return 44;
-  if (p.vy < -16) return 45;
-  if (p.vy < -8) return 46;
-  return 33;
+  if (p.vy < -32) return kAirJump1;
+  if (p.vy < -24) return kAirJump2;
+  if (p.vy < -16) return kAirJump3;
+  if (p.vy < -8) return kAirJump4;
+  return kJump1_3;
 }
 
 int IdleFrame(const PlayerState& p) {
-  if (p.headroomStuck == 1) return 11;
-  static constexpr int kBreaths[4] = {0, 34, 35, 36};
+  if (p.headroomStuck == 1) return kRolling4;
+  static constexpr int kBreaths[4] = {kStand, kStand2, kStand3, kStand4};
   if (p.idleAnim < 0 || p.idleAnim > 31) return kNoFrame;
   return kBreaths[p.idleAnim / 8];
 }
@@ -119,7 +121,7 @@ void DrawFrame(const PlayerState& p, int frame) {
 }
 
 void DrawKnifeCopy(const ShotRecord& knife, double x, double y) {
-  const int image = projectileImages[0].handle;
+  const int image = projectileImages[projectile_image::kKnife].handle;
   if (knife.vx < 0)
     DrawImageMirrored(TruncToInt(x), TruncToInt(y), image, 1);
   else
@@ -142,7 +144,7 @@ void DrawKnives(const PlayerState& p) {
 }  // namespace
 
 int ChoosePlayerLayers(const PlayerState& p, PlayerLayer out[2]) {
-  if (p.controlLock == 1) return One(7, out);
+  if (p.controlLock == 1) return One(kHit, out);
   if (p.groundAttackTimer >= 1) {
     if (p.groundCombo != 0 && p.groundCombo != 1) return 0;
     const Swing* swings = p.facing == 1 ? kGroundRight : kGroundLeft;

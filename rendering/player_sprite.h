@@ -4,7 +4,7 @@
 
 struct PlayerState;
 
-// One picture of her frame: a playerImages index, and the alpha of a fading slash (-1 for the
+// One picture of her frame: a player_image:: name, and the alpha of a fading slash (-1 for the
 // body, drawn under whatever blending is in force).
 struct PlayerLayer {
   int frame;

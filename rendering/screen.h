@@ -21,6 +21,6 @@ const ImageRecord* ImageAt(const ImageRecord (&table)[N], int index) {
 }
 
 // The cell of a tile sheet for a code, or -1 (nothing) for a code outside the sheet.
-inline int TileCell(const int (&sheet)[256], std::int32_t code) {
-  return code >= 0 && code < 256 ? sheet[code] : -1;
+inline int TileCell(const int (&sheet)[kTileSheetCells], std::int32_t code) {
+  return code >= 0 && code < kTileSheetCells ? sheet[code] : -1;
 }

@@ -15,18 +15,23 @@ std::int32_t scrollCounter;
 
 namespace {
 
-// The pictures of a scene's back: three layers (backgroundImages indexes) and a tile sheet.
+// The pictures of a scene's back: three layers (backgroundImages) and a tile sheet.
 struct BackLook {
   int layer[3];
-  const int (*sheet)[256];
+  const int (*sheet)[kTileSheetCells];
 };
+
+// Every stage spaces its layers' copies by the widths of stage 1's pictures.
+constexpr int kSpacingPictures[3] = {background_image::kStage1Back1, background_image::kStage1Back2,
+                                     background_image::kStage1Back3};
 
 // Stage 2 keeps its layer-3 picture in its second file, and its layer-2 picture in its third.
 const BackLook* BackLookOf(int sceneValue) {
-  static const BackLook stage1{{0, 1, 2}, &tileSheetStage1};
-  static const BackLook stage2{{4, 6, 5}, &tileSheetStage2};
-  static const BackLook stage3{{7, 8, 9}, &tileSheetStage3};
-  static const BackLook stage4{{11, 12, 13}, &tileSheetStage4};
+  using namespace background_image;
+  static const BackLook stage1{{kStage1Back1, kStage1Back2, kStage1Back3}, &tileSheetStage1};
+  static const BackLook stage2{{kStage2Back1, kStage2Back3, kStage2Back2}, &tileSheetStage2};
+  static const BackLook stage3{{kStage3Back1, kStage3Back2, kStage3Back3}, &tileSheetStage3};
+  static const BackLook stage4{{kStage4Back1, kStage4Back2, kStage4Back3}, &tileSheetStage4};
   switch (static_cast<SceneId>(sceneValue)) {
     case SceneId::Stage1:
     case SceneId::Stage1Boss: return &stage1;
@@ -108,7 +113,6 @@ void DrawStageBackground() {
 
   const BackLook* look = BackLookOf(scene);
   if (look) {
-    // Every stage spaces its copies by the widths of stage 1's pictures.
     const std::int64_t offsets[3] = {
         cameraX / 4,
         cameraX / 3 + scrollCounter / 2,
@@ -116,7 +120,7 @@ void DrawStageBackground() {
     };
     for (int k = 0; k < 3; ++k) {
       const ImageRecord* image = ImageAt(backgroundImages, look->layer[k]);
-      DrawLayer(image->handle, backgroundImages[k].width, offsets[k], k == 0 ? 0 : 1);
+      DrawLayer(image->handle, backgroundImages[kSpacingPictures[k]].width, offsets[k], k == 0 ? 0 : 1);
     }
   }
   SetDrawBrightness(255, 255, 255);
@@ -140,7 +144,7 @@ void DrawStageBackground() {
 }
 
 void DrawLifts() {
-  const int lift = backgroundImages[3].handle;
+  const int lift = backgroundImages[background_image::kLift].handle;
   const int count = std::clamp<std::int32_t>(liftCount, 0, kLiftSlots);
   for (int i = 0; i < count; ++i) {
     const LiftRecord& l = world::lifts[i];

@@ -17,10 +17,6 @@ constexpr int kArenaRows = 15;
 constexpr int kArenaColumns = 20;
 constexpr double kPitLine = kArenaRows * kTileSize;
 
-constexpr int kBossTrack = 1;       // "01_boss"
-constexpr int kFinalTrack = 5;      // "07_boss2"
-constexpr int kBossRushTrack = 8;   // "08_boss3"
-
 constexpr int kIntroEnd = 90;       // last value of the counter; the intro shows 91 frames
 constexpr int kEntranceEnd = 90;
 constexpr int kDefeatEnd = 480;     // the defeat and the final clear show 481 frames
@@ -57,7 +53,7 @@ const BossRow& Row() {
 
 bool Final() { return Row().self == SceneId::FinalBoss; }
 bool Rush() { return playScene.bossRush == 1; }
-int Track() { return musicTracks[Final() ? kFinalTrack : Rush() ? kBossRushTrack : kBossTrack]; }
+int Track() { return musicTracks[Final() ? music::kFinalBoss : Rush() ? music::kBossRush : music::kBoss]; }
 SceneCounters& Counters() { return playScene.counters; }
 
 void IntroStep() {

@@ -16,8 +16,6 @@
 
 namespace {
 constexpr int kTableSize = 6;
-constexpr int kResultMusic = 6;
-constexpr int kCoverPicture = 19;
 constexpr int kHeadingRow = 68;
 constexpr int kColumnRow = 80;
 constexpr int kFirstRow = 92;
@@ -54,7 +52,7 @@ void DrawThanks(int x) { menu::DrawColouredText(x, kThanksRow, "Thank you for pl
 void DrawFadeStep(int& counter, int& fadeDone) {
   ++counter;
   SetBlendMode(1, static_cast<int>(255.0 - counter / static_cast<double>(kFadeEnd) * 255.0));
-  DrawImage(0, 0, systemImages[kCoverPicture].handle, 0);
+  DrawImage(0, 0, systemImages[system_image::kCover].handle, 0);
   SetBlendMode(0, 0);
   ++counter;
   // The counter is even here, so it passes 45 without ever equalling it.
@@ -116,14 +114,14 @@ namespace {
 // A result: the table with the thanks under it, to the looping result music, stopped however the
 // screen is left. True when it was dismissed.
 bool ShowResult(void (*drawTable)(int x), int x) {
-  PlaySound(musicTracks[kResultMusic], 3, 1);
+  PlaySound(musicTracks[music::kResults], 3, 1);
   const bool dismissed = RunFadeInScreen(
       [drawTable, x] {
         drawTable(x);
         DrawThanks(x);
       },
       stagePhase);
-  StopSound(musicTracks[kResultMusic]);
+  StopSound(musicTracks[music::kResults]);
   return dismissed;
 }
 }  // namespace

@@ -11,7 +11,6 @@ namespace menu {
 namespace {
 unsigned int Colour(Rgb c) { return GetColorValue(c.r, c.g, c.b); }
 
-constexpr int kTitlePicture = 17;
 }  // namespace
 
 void ReadMenuInput() {
@@ -55,7 +54,7 @@ void DrawMenu(int firstRow, int cursor, std::span<const Item> items) {
 
 void DrawTitlePicture(bool dimmed) {
   if (dimmed) SetDrawBrightness(128, 128, 128);
-  DrawImage(0, 0, systemImages[kTitlePicture].handle, 1);
+  DrawImage(0, 0, systemImages[system_image::kTitle].handle, 1);
   if (dimmed) SetDrawBrightness(255, 255, 255);
 }
 

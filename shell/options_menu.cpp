@@ -13,8 +13,6 @@
 namespace {
 constexpr int kFirstRow = 148;
 constexpr int kValueX = 120;
-constexpr int kTitleMusic = 7;
-constexpr int kScoreMusic = 6;
 
 enum Item { kFullScreen, kScreenSize, kKeyConfig, kScores, kBack, kItemCount };
 
@@ -53,9 +51,9 @@ void RunOptionsMenu() {
       case kScreenSize: Toggle(saveRecord.screenSize); break;
       case kKeyConfig: RunKeyConfigMenu(); break;
       case kScores:
-        StopSound(musicTracks[kTitleMusic]);
+        StopSound(musicTracks[music::kTitle]);
         RunScoreView();
-        PlaySound(musicTracks[kTitleMusic], 3, 1);
+        PlaySound(musicTracks[music::kTitle], 3, 1);
         break;
       default: return menu::Outcome::Return;
     }
@@ -69,7 +67,7 @@ void RunOptionsMenu() {
 }
 
 void RunScoreView() {
-  PlaySound(musicTracks[kScoreMusic], 3, 1);
+  PlaySound(musicTracks[music::kResults], 3, 1);
   int fadeDone = 0;
   RunFadeInScreen(
       [] {
@@ -77,5 +75,5 @@ void RunScoreView() {
         DrawBossRushTable(180);
       },
       fadeDone);
-  StopSound(musicTracks[kScoreMusic]);
+  StopSound(musicTracks[music::kResults]);
 }

@@ -16,7 +16,6 @@ namespace {
 constexpr int kHeadingRow = 96;
 constexpr int kFirstRow = 108;
 constexpr int kBandBottom = 144;
-constexpr int kCoverPicture = 19;
 constexpr int kRushRestartLife = 8;
 
 enum Item { kResume, kRestart, kToTitle, kItemCount };
@@ -27,7 +26,7 @@ void DrawPausedStage() {
   DrawStageBackground();
   SetDrawBrightness(255, 255, 255);
   SetBlendMode(1, 128);
-  DrawImage(0, 0, systemImages[kCoverPicture].handle, 0);
+  DrawImage(0, 0, systemImages[system_image::kCover].handle, 0);
   SetBlendMode(0, 0);
 }
 

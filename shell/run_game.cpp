@@ -13,14 +13,14 @@
 
 namespace {
 void RunTitleWork() {
-  PlaySound(musicTracks[7], 3, 1);
+  PlaySound(musicTracks[music::kTitle], 3, 1);
   checkpoint = 0;
   livesLeft = 3;
   startedFromBeginning = 0;
   bossRushMode = 0;
   ResetStage();
   RunTitleMenu();
-  StopSound(musicTracks[7]);
+  StopSound(musicTracks[music::kTitle]);
 }
 
 // The first entry into a stage unlocks it for the stage select and saves at once.

@@ -28,8 +28,6 @@ namespace {
 using world::player;
 
 constexpr int kMaxLife = 8;
-constexpr int kSoundHeal = 8;
-constexpr int kCoverPicture = 19;
 
 // She is seen only while she moves; the intro and the death fade show the world without her.
 bool HeroineShown() {
@@ -46,7 +44,7 @@ void TurnPointsIntoLife() {
   }
   player.points -= 100;
   player.hp += 1;
-  PlaySoundEffect(kSoundHeal);
+  PlaySoundEffect(sound::kHeal);
 }
 
 void ClampLife() {
@@ -94,7 +92,7 @@ int FadeValue(double value) { return TruncToInt(value); }
 
 void DrawCover(int alpha) {
   SetBlendMode(1, alpha);
-  DrawImage(0, 0, systemImages[kCoverPicture].handle, 0);
+  DrawImage(0, 0, systemImages[system_image::kCover].handle, 0);
   SetBlendMode(0, 0);
 }
 
@@ -118,7 +116,7 @@ void CheckPit(double pitLine, SceneCounters& counters) {
 }
 
 void SpawnDeathFountain() {
-  const int x = TruncToInt(player.x + player.width / 2);
+  const int x = TruncToInt(HeroineCentreX());
   const int y = TruncToInt(player.y);
   const int freeDrop = static_cast<int>(ItemMode::FreeDrop);
   SpawnItems(8, static_cast<int>(ItemKind::SmallGem), freeDrop, x, y);

@@ -15,16 +15,16 @@ using world::player;
 
 struct StageRow {
   int rows, columns;
-  int track;  // musicTracks index
+  int track;  // a music:: name
   const char* banner;
   double goalLine;  // world x
   SceneId next;
 };
 
-constexpr StageRow kStage1{50, 300, 0, "STAGE 1", 4464, SceneId::Stage1Boss};
-constexpr StageRow kStage2{20, 436, 2, "STAGE 2", 6752, SceneId::Stage2Boss};
-constexpr StageRow kStage3{30, 410, 3, "STAGE 3", 6272, SceneId::Stage3Boss};
-constexpr StageRow kStage4{100, 300, 4, "STAGE 4", 4608, SceneId::FinalBoss};
+constexpr StageRow kStage1{50, 300, music::kStage1, "STAGE 1", 4464, SceneId::Stage1Boss};
+constexpr StageRow kStage2{20, 436, music::kStage2, "STAGE 2", 6752, SceneId::Stage2Boss};
+constexpr StageRow kStage3{30, 410, music::kStage3, "STAGE 3", 6272, SceneId::Stage3Boss};
+constexpr StageRow kStage4{100, 300, music::kStage4, "STAGE 4", 4608, SceneId::FinalBoss};
 
 constexpr int kIntroFrames = 90;  // last value of the counter; the intro shows 91 frames
 constexpr int kFadeFrames = 120;  // last value of the clear counter

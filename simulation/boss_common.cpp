@@ -11,10 +11,6 @@ std::int32_t bossLastPick;
 std::int32_t bossPreviousPick;
 std::int32_t bossSequenceCounter;
 
-EnemyRecord* BossSlot(int index) {
-  return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr;
-}
-
 bool BossFightInPlay() { return PhaseIs(StagePhase::Playing); }
 
 void CountBossIdle(EnemyRecord& boss) {
@@ -31,9 +27,9 @@ void AdvanceBossAnimTimer(EnemyRecord& boss) {
 }
 
 void LandBoss(int index, int endValue) {
-  EnemyRecord* boss = BossSlot(index);
+  EnemyRecord* boss = EnemySlot(index);
   if (!boss) return;
-  PlaySoundEffect(boss_sound::kLand);
+  PlaySoundEffect(sound::kLand);
   boss->y = std::trunc(boss->y);
   if (boss->vy != 0) DropEnemyToFloor(index);
   boss->vy = 0;
@@ -41,7 +37,7 @@ void LandBoss(int index, int endValue) {
 }
 
 bool BossJumpFall(int index, double gravity, int endValue) {
-  EnemyRecord* boss = BossSlot(index);
+  EnemyRecord* boss = EnemySlot(index);
   if (!boss) return false;
   if (ProbeFloorForObject(EnemyCentreX(*boss), boss->y + boss->height, boss->vy) == 0) {
     boss->y += boss->vy;
@@ -53,7 +49,7 @@ bool BossJumpFall(int index, double gravity, int endValue) {
 }
 
 bool BossJumpStep(int index, double gravity, int endValue) {
-  EnemyRecord* boss = BossSlot(index);
+  EnemyRecord* boss = EnemySlot(index);
   if (!boss) return false;
   const double probeX = boss->vx > 0 ? boss->x + boss->width : boss->x;
   if (ProbeWallForObject(probeX, boss->y + boss->height, boss->vx) == 0) boss->x += boss->vx;

@@ -6,21 +6,6 @@
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 
-// Sound effects the bosses play, by their index in soundEffects.
-namespace boss_sound {
-inline constexpr int kLand = 1;
-inline constexpr int kShot = 11;
-inline constexpr int kShot2 = 12;
-inline constexpr int kBeam = 14;
-inline constexpr int kIce = 15;
-inline constexpr int kJump2 = 16;
-inline constexpr int kGekiha2 = 17;
-inline constexpr int kBakuha = 18;
-inline constexpr int kYokan = 19;
-inline constexpr int kJet = 20;
-inline constexpr int kHadou = 21;
-}  // namespace boss_sound
-
 // Set to 0 at every scene entry; each boss gives them its own meaning.
 extern std::int32_t bossLastPick;
 extern std::int32_t bossPreviousPick;
@@ -29,17 +14,12 @@ extern std::int32_t bossSequenceCounter;
 // The state a boss's jump ends in when a state names no other.
 inline constexpr int kBossJumpEnd = 150;
 
-// The record in slot index, or nullptr for an index outside the table.
-EnemyRecord* BossSlot(int index);
-
 // The fight is in play (phase 1): the idle counts and several attacks may end.
 bool BossFightInPlay();
 // The idle's count: one more frame, only while the fight is in play. Entrance, death fade and
 // the time after a defeat leave the boss idle and starting nothing.
 void CountBossIdle(EnemyRecord& boss);
 
-// Her box centre x, with the integer half.
-double HeroineCentreXForBoss();
 // Her centre lies strictly right of the boss's; level counts as left.
 bool HeroineRightOfBoss(const EnemyRecord& boss);
 

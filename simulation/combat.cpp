@@ -15,11 +15,6 @@ std::int32_t currentEnemyIndex;
 
 namespace {
 
-constexpr int kSoundAttack = 3;
-constexpr int kSoundKill = 5;
-constexpr int kSoundBossBlast = 25;
-constexpr int kSoundHard = 26;
-
 using world::player;
 
 struct Box {
@@ -133,7 +128,7 @@ void MeleeHit(EnemyRecord& e) {
   if (player.hitBoxActive != 1 || e.hurt == 1 || e.dead == 1) return;
   if (!OverlapStrict(MeleeBox(), BoxOf(e))) return;
   const bool star = EnemyIs(e, EnemyKind::Star);
-  PlaySoundEffect(star ? kSoundHard : kSoundAttack);
+  PlaySoundEffect(star ? sound::kHard : sound::kAttack);
   ++hitStopFrames;
   e.hurt = 1;
   if (EnemyIs(e, EnemyKind::Hoarel) || EnemyIs(e, EnemyKind::Vesko))
@@ -159,7 +154,7 @@ bool KnifeHits(EnemyRecord& e) {
     ShotRecord& knife = player.knives[k];
     if (knife.active != 1 || e.hurt == 1 || e.dead == 1) continue;
     if (!OverlapStrict(BoxOf(knife), BoxOf(e))) continue;
-    PlaySoundEffect(kSoundAttack);
+    PlaySoundEffect(sound::kAttack);
     ++hitStopFrames;
     e.hurt = 1;
     if (DropsFountain(e))
@@ -183,15 +178,15 @@ void Kill(EnemyRecord& e, bool byKnife) {
     Gems(15, ItemKind::MidGem, ItemMode::FreeDrop, centre);
     Gems(10, ItemKind::BigGem, ItemMode::FreeDrop, centre);
     Gems(5, ItemKind::LargeGem, ItemMode::FreeDrop, centre);
-    PlaySoundEffect(kSoundBossBlast);
+    PlaySoundEffect(sound::kBlast2);
   }
-  PlaySoundEffect(kSoundKill);
+  PlaySoundEffect(sound::kKill);
   e.hurtTimer = 0;
   player.timeGauge += 300;
   e.dead = 1;
   if (EnemyIs(e, EnemyKind::Pyrrin)) {
     WaitVerticalBlanks(20);
-    PlaySoundEffect(kSoundBossBlast);
+    PlaySoundEffect(sound::kBlast2);
     Effect(EffectKind::LongFlash, centre);
   }
   Effect(EffectKind::DeathRing, centre);

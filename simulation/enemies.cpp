@@ -152,11 +152,3 @@ void SetUpStageEnemies() {
     default: break;
   }
 }
-
-void ResetEnemies() {
-  for (EnemyRecord& e : world::enemies) {
-    e = EnemyRecord{};
-    e.kind = static_cast<std::int32_t>(EnemyKind::NoEnemy);
-  }
-  enemyCount = 0;
-}

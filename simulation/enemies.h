@@ -53,6 +53,11 @@ extern EnemyRecord enemies[kEnemySlots];
 }
 extern std::int32_t enemyCount;
 
+// The record in slot index, or nullptr for an index outside the table.
+inline EnemyRecord* EnemySlot(int index) {
+  return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr;
+}
+
 inline bool EnemyIs(const EnemyRecord& e, EnemyKind kind) { return e.kind == static_cast<std::int32_t>(kind); }
 // The box centre with integer halves, as every rule that aims, faces or drops from an enemy uses.
 inline double EnemyCentreX(const EnemyRecord& e) { return e.x + e.width / 2; }
@@ -70,6 +75,3 @@ void SpawnListStage1();
 void SpawnListStage2();
 void SpawnListStage3();
 void SpawnListStage4();
-
-// Clears every slot and enemyCount (tests).
-void ResetEnemies();

@@ -107,7 +107,7 @@ void Wave(EnemyRecord& e) {
   const int t = e.stateTimer;
   if (t == 0) e.vx = Sided(e, 1);
   if (t == 30) {
-    PlaySoundEffect(boss_sound::kHadou);
+    PlaySoundEffect(sound::kWave);
     SpawnEnemyShot(ShotKind::FullWidthWave, 1, e.vx < 0 ? e.x - 372 : e.x + e.width + 12, e.y - 10, 0);
   }
   if (CountedTo(e, 50)) EndState(e, kIdle);
@@ -117,8 +117,8 @@ void FloorBeam(EnemyRecord& e) {
   const int t = e.stateTimer;
   if (t == 0) e.vx = Sided(e, 1);
   if (t == 30) {
-    PlaySoundEffect(boss_sound::kGekiha2);
-    PlaySoundEffect(boss_sound::kBakuha);
+    PlaySoundEffect(sound::kImpact);
+    PlaySoundEffect(sound::kBlast);
     SpawnEnemyShot(ShotKind::FullWidthBeam, bossRushMode == 1 ? 2 : 1, 0, e.y + e.height - 5, 0);
   }
   if (CountedTo(e, 40)) EndState(e, kIdle);
@@ -126,7 +126,7 @@ void FloorBeam(EnemyRecord& e) {
 
 void Hop(int index, EnemyRecord& e) {
   if (e.stateTimer == 0) {
-    PlaySoundEffect(boss_sound::kJump2);
+    PlaySoundEffect(sound::kJump2);
     e.vy = -6;
     e.vx = Sided(e, 1);
   } else {
@@ -160,9 +160,9 @@ void Dive(int index, EnemyRecord& e) {
 void Skid(EnemyRecord& e) {
   const int t = e.stateTimer;
   if (t == 0) {
-    PlaySoundEffect(boss_sound::kGekiha2);
-    PlaySoundEffect(boss_sound::kBakuha);
-    PlaySoundEffect(kSoundSlide);
+    PlaySoundEffect(sound::kImpact);
+    PlaySoundEffect(sound::kBlast);
+    PlaySoundEffect(sound::kSlide);
     e.vx = e.vx >= 0 ? 5 : -5;  // on in the dive's direction
   } else if (t <= 39) {
     const bool wasPositive = e.vx > 0;
@@ -177,7 +177,7 @@ void Dash(EnemyRecord& e) {
   if (t == 0) {
     e.vx = Sided(e, 6);
   } else if (t == 20) {
-    PlaySoundEffect(boss_sound::kJump2);
+    PlaySoundEffect(sound::kJump2);
     e.vx = Sided(e, 6);
   } else if (t >= 21 && t <= 39) {
     SlideUnlessWall(e, 0.2);
@@ -189,7 +189,7 @@ void Dash(EnemyRecord& e) {
 void JumpBack(EnemyRecord& e, int index) {
   const int t = e.stateTimer;
   if (t == 0) {
-    PlaySoundEffect(boss_sound::kJump2);
+    PlaySoundEffect(sound::kJump2);
     e.vy = -7;
     e.vx = e.vx >= 0 ? -5 : 5;
   }
@@ -222,7 +222,7 @@ void JumpBack(EnemyRecord& e, int index) {
 void AirDash(EnemyRecord& e) {
   const int t = e.stateTimer;
   if (t == 0) {
-    PlaySoundEffect(kSoundSlide);
+    PlaySoundEffect(sound::kSlide);
     e.vx = Sided(e, 7);
   } else if (t <= 39) {
     const bool wasPositive = e.vx > 0;
@@ -238,7 +238,7 @@ void AirDash(EnemyRecord& e) {
 void Volley(EnemyRecord& e) {
   const int t = e.stateTimer;
   if (t == 0) {
-    PlaySoundEffect(boss_sound::kJump2);
+    PlaySoundEffect(sound::kJump2);
     e.vx = Sided(e, -3);  // away from her
   } else if (t <= 59) {
     const bool wasPositive = e.vx > 0;
@@ -281,5 +281,5 @@ void RunState(int index, EnemyRecord& e) {
 bool FinalBossInAir() { return bossSequenceCounter != kGround; }
 
 void UpdateFinalBoss(int index) {
-  if (EnemyRecord* boss = BossSlot(index)) RunState(index, *boss);
+  if (EnemyRecord* boss = EnemySlot(index)) RunState(index, *boss);
 }

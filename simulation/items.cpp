@@ -24,20 +24,16 @@ struct KindInfo {
   int gauge;
   int life;
   int checkpoint;  // what picking it up makes of checkpoint, 0 for a gem
-  int sound;       // soundEffects index
+  int sound;       // a sound:: name
 };
 
-constexpr int kSoundItem = 7;
-constexpr int kSoundItem2 = 9;
-constexpr int kSoundItem3 = 10;
-
 constexpr KindInfo kKinds[kItemKinds] = {
-    {9, 1, 150, 0, 0, kSoundItem},    // SmallGem
-    {12, 2, 200, 0, 0, kSoundItem2},  // MidGem
-    {12, 6, 400, 0, 0, kSoundItem3},  // BigGem
-    {12, 15, 600, 0, 0, kSoundItem3}, // LargeGem
-    {36, 0, 0, 3, 1, kSoundItem3},    // CheckpointHeart1
-    {36, 0, 0, 5, 2, kSoundItem3},    // CheckpointHeart2
+    {9, 1, 150, 0, 0, sound::kItem},     // SmallGem
+    {12, 2, 200, 0, 0, sound::kItem2},   // MidGem
+    {12, 6, 400, 0, 0, sound::kItem3},   // BigGem
+    {12, 15, 600, 0, 0, sound::kItem3},  // LargeGem
+    {36, 0, 0, 3, 1, sound::kItem3},     // CheckpointHeart1
+    {36, 0, 0, 5, 2, sound::kItem3},     // CheckpointHeart2
 };
 
 const KindInfo* InfoOf(std::int32_t kind) { return kind >= 0 && kind < kItemKinds ? &kKinds[kind] : nullptr; }
@@ -99,8 +95,8 @@ void MoveHomingDropBouncing(int i) {
 
 void MoveHoming(ItemRecord& it) {
   const double s = std::sqrt(it.vx * it.vx + it.vy * it.vy);
-  const double dx = (it.x + it.width / 2) - (player.x + player.width / 2);
-  const double dy = (it.y + it.height / 2) - (player.y + player.height / 2);
+  const double dx = (it.x + it.width / 2) - HeroineCentreX();
+  const double dy = (it.y + it.height / 2) - HeroineCentreY();
   const double d = std::sqrt(dx * dx + dy * dy);
   // Right on her centre there is no direction to fly: no pull, and a straight flight stops.
   const double ux = d > 0 ? dx / d : 0;

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int kSoundShot = 11;
-constexpr int kSoundShot2 = 12;
-constexpr int kSoundWave = 21;
-constexpr int kSoundCharge = 22;
-
 // Where the heroine is, seen from the enemy at the start of its frame.
 struct Sight {
   double ex, ey;  // enemy centre
@@ -26,19 +21,16 @@ struct Sight {
 };
 
 Sight Look(const EnemyRecord& e) {
-  const PlayerState& p = world::player;
   Sight s{};
   s.ex = EnemyCentreX(e);
   s.ey = EnemyCentreY(e);
-  s.hx = p.x + p.width / 2;
-  s.hy = p.y + p.height / 2;
+  s.hx = HeroineCentreX();
+  s.hy = HeroineCentreY();
   s.dx = s.ex - s.hx;
   s.dy = s.ey - s.hy;
   s.d = std::sqrt(s.dx * s.dx + s.dy * s.dy);
   return s;
 }
-
-EnemyRecord* Slot(int index) { return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr; }
 
 // The shared start of the triggered kinds: a trigger during the act changes nothing, and the
 // rest always runs out before the enemy can act again.
@@ -133,7 +125,7 @@ void Steer(EnemyRecord& e, const Sight& s, double speed) {
 
 // Both fuzzballs: hang still, aim in frame 60, fly until frame 130, rest 40 frames.
 void Charge(int index, double range, double speed, bool steers) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -165,7 +157,7 @@ void Fire(ShotKind kind, int damage, const EnemyRecord& e, double parameter) {
 
 // Both flowers: aim, lob one seed at frame 60, end the act at 90, rest.
 void Lob(int index, ShotKind seed, int damage, int restLength) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -174,7 +166,7 @@ void Lob(int index, ShotKind seed, int damage, int restLength) {
   if (e.state == 1) {
     const int t = ++e.stateTimer;
     if (t == 60) {
-      PlaySoundEffect(kSoundShot);
+      PlaySoundEffect(sound::kShot);
       Fire(seed, damage, e, 5.0);
     }
     if (t >= 90) {
@@ -199,7 +191,7 @@ void UpdateFuzzball(int index) { Charge(index, 200, 2.0, false); }
 void UpdateFuzzball2(int index) { Charge(index, 300, 2.5, true); }
 
 void UpdateBird(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -220,7 +212,7 @@ void UpdateBird(int index) {
 }
 
 void UpdateFlyingFairy(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -229,7 +221,7 @@ void UpdateFlyingFairy(int index) {
   if (e.state == 1) {
     const int t = ++e.stateTimer;
     if (t == 60 || t == 90) {
-      PlaySoundEffect(kSoundShot);
+      PlaySoundEffect(sound::kShot);
       Fire(ShotKind::AimedPellet, 1, e, 2.0);
     }
     if (t >= 150) {
@@ -242,7 +234,7 @@ void UpdateFlyingFairy(int index) {
 }
 
 void UpdateBigFairy(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -251,7 +243,7 @@ void UpdateBigFairy(int index) {
   if (e.state == 1) {
     const int t = ++e.stateTimer;
     if (t == 30) {
-      PlaySoundEffect(kSoundShot2);
+      PlaySoundEffect(sound::kShot2);
       Fire(ShotKind::HorizontalOrb, 1, e, 2.0);
     }
     if (t >= 60) {
@@ -264,7 +256,7 @@ void UpdateBigFairy(int index) {
 }
 
 void UpdateBigFairy2(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   e.prevState = e.state;
@@ -273,11 +265,11 @@ void UpdateBigFairy2(int index) {
   if (e.state == 1) {
     // The timer is tested before it counts, so the haze comes in the trigger's own frame.
     if (e.stateTimer == 0) {
-      PlaySoundEffect(kSoundCharge);
+      PlaySoundEffect(sound::kCharge);
       SpawnEffect(static_cast<int>(EffectKind::ChargeHaze), TruncToInt(s.ex), TruncToInt(s.ey), 0);
     }
     if (e.stateTimer == 60) {
-      PlaySoundEffect(kSoundWave);
+      PlaySoundEffect(sound::kWave);
       Fire(ShotKind::WaveBlast, 1, e, 0);
     }
     if (++e.stateTimer >= 120) {
@@ -294,7 +286,7 @@ void UpdateFlower(int index) { Lob(index, ShotKind::LobbedSeed, 1, 40); }
 void UpdateFlower2(int index) { Lob(index, ShotKind::BurstSeed, 2, 90); }
 
 void UpdateWindmill(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   if (e.state == 0) {
@@ -330,7 +322,7 @@ void UpdateWindmill(int index) {
 }
 
 void UpdateWindmill2(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   if (e.state == 0) {

@@ -148,7 +148,7 @@ void UpdatePlayerVertical() {
   if (player.vy >= 0) {
     // The landing is looked for before the move, as far as this frame's fall reaches.
     if (ProbePlayerFloorOrCeiling(TruncToInt(player.vy / 10 + 1)) != 0) {
-      PlaySoundEffect(kSoundLand);
+      PlaySoundEffect(sound::kLand);
       player.airborne = 0;
       player.slideUsed = 0;
       SnapPlayerVertical();
@@ -160,7 +160,7 @@ void UpdatePlayerVertical() {
       if (player.airJumpsLeft <= 0) {
         SnapPlayerVertical();
       } else {
-        PlaySoundEffect(kSoundLand);
+        PlaySoundEffect(sound::kLand);
         SnapPlayerVertical();
         player.vy = 0;
         player.y += 1;
@@ -197,7 +197,7 @@ void UpdatePlayerJump() {
   // A fresh press jumps during her first 5 frames in the air; a buffered one fires on the ground.
   if (airborneFrames <= 5 && player.controlLock == 0 && player.actionBusy == 0 &&
       (pressed || (jumpBuffer <= 10 && player.airborne == 0))) {
-    if (groundFrames > 5) PlaySoundEffect(kSoundJump);
+    if (groundFrames > 5) PlaySoundEffect(sound::kJump);
     EndPlayerAction();
     player.y -= 1;
     riseFrames = 0;

@@ -62,9 +62,6 @@ extern std::int32_t airborneFrames;  // frames in the air, 0 on the ground
 extern std::int32_t jumpBuffer;      // since the last press made in the air or while blocked
 extern std::int32_t groundFrames;    // frames on the ground, up to 30
 
-inline constexpr int kSoundLand = 1;
-inline constexpr int kSoundJump = 6;
-
 void MovePlayerHorizontally();
 int CountWallCells(int n);
 void SnapPlayerToWall();

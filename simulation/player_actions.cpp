@@ -42,13 +42,13 @@ void LockForAction() {
 
 void StartAirAttack() {
   NextCombo(player.airCombo, player.airAttackTimer);
-  BeginAction(kSoundSwing);
+  BeginAction(sound::kSwing);
   player.airAttackTimer = 1;
   player.actionBusy = 1;
 }
 
 void StartSlide() {
-  BeginAction(kSoundSlide);
+  BeginAction(sound::kSlide);
   player.savedHeight = player.height;
   player.y += player.height - kSlideHeight;  // her feet stay where they are
   player.slideUsed = 1;
@@ -59,13 +59,13 @@ void StartSlide() {
 
 void StartGroundAttack() {
   NextCombo(player.groundCombo, player.groundAttackTimer);
-  BeginAction(kSoundSwing);
+  BeginAction(sound::kSwing);
   player.groundAttackTimer = 1;
   LockForAction();
 }
 
 void StartAirJump() {
-  BeginAction(kSoundSwing);
+  BeginAction(sound::kSwing);
   --player.airJumpsLeft;
   player.vy = -40;
   player.airJumpFlag = 1;
@@ -73,7 +73,7 @@ void StartAirJump() {
 }
 
 void StartKnifeThrow() {
-  BeginAction(kSoundSwing);
+  BeginAction(sound::kSwing);
   player.knifeTimer = 1;
   LockForAction();
 }
@@ -148,7 +148,7 @@ void UpdateTimeStop() {
   if (player.controlLock != 1 && Pressed(input.special, input.specialPrev) &&
       player.actionBusy != 1 && player.timeStopActive == 0) {
     if (player.timeGauge >= kTimeGaugeFull) {
-      PlaySoundEffect(kSoundTime);
+      PlaySoundEffect(sound::kTime);
       player.timeStopActive = 1;
       drain = true;
     }
@@ -262,7 +262,7 @@ void UpdatePlayerHurt() {
     t = 0;
     return;
   }
-  if (player.hp > 0 && t == 0) PlaySoundEffect(kSoundDamage);
+  if (player.hp > 0 && t == 0) PlaySoundEffect(sound::kDamage);
   if (player.hp <= 0 && t == 1) {
     WaitVerticalBlanks(30);  // the lethal hit's picture holds for a moment
     SetPhase(StagePhase::Dying);

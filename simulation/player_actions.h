@@ -4,11 +4,6 @@
 
 #include "simulation/shot_record.h"
 
-inline constexpr int kSoundDamage = 0;
-inline constexpr int kSoundSwing = 2;
-inline constexpr int kSoundSlide = 4;
-inline constexpr int kSoundTime = 23;
-
 inline constexpr std::int32_t kTimeGaugeFull = 9000;
 inline constexpr std::int32_t kTimeGaugeDrain = 100;  // per frame of time stop
 

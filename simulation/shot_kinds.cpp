@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int kSoundAttack = 3;
-constexpr int kSoundGekiha = 5;
-constexpr int kSoundBeam = 14;
-
 // 120 degrees, the spread of a burst seed's three fragments.
 constexpr double kThirdTurn = 2.0943951;
 
@@ -42,7 +38,7 @@ void MoveStraight(ShotRecord& s) {
 void UpdateScatterShot(ShotRecord& s) {
   MoveStraight(s);
   if (s.age >= 21) {
-    PlaySoundEffect(kSoundGekiha);
+    PlaySoundEffect(sound::kKill);
     SpawnEnemyShot(ShotKind::AimingShot, 1, CentreX(s), CentreY(s), 0);
     Free(s);
   }
@@ -148,7 +144,7 @@ void UpdateDelayedBeam(ShotRecord& s) {
   s.vy = 7 * std::sin(t);
   const double nx = s.x + s.vx;
   const double ny = s.y + s.vy;
-  if (StrictlyInsideMap(nx, ny)) PlaySoundEffect(kSoundBeam);
+  if (StrictlyInsideMap(nx, ny)) PlaySoundEffect(sound::kBeam);
   SpawnEnemyShot(ShotKind::BeamSegment, 1, nx, ny, t);
   Free(s);
 }
@@ -170,7 +166,7 @@ void UpdateFireBall(ShotRecord& s) {
   ++s.age;
   s.y += s.vy;
   if (ProbeFloorForObject(s.x + s.width / 2, s.y + s.height, s.vy) == 0) return;
-  PlaySoundEffect(kSoundAttack);
+  PlaySoundEffect(sound::kAttack);
   Move(s);
   const ShotKind pillar =
       ShotIs(s, ShotKind::FireBallLeft) ? ShotKind::FirePillarLeft : ShotKind::FirePillarRight;
@@ -182,7 +178,7 @@ void UpdateFireBall(ShotRecord& s) {
 void UpdateFirePillar(ShotRecord& s) {
   ++s.age;
   if (s.age == 10) {
-    PlaySoundEffect(kSoundAttack);
+    PlaySoundEffect(sound::kAttack);
     const double step = ShotIs(s, ShotKind::FirePillarLeft) ? -15 : 15;
     SpawnEnemyShot(static_cast<ShotKind>(s.kind), 1, s.x + step, s.y, 0);
   }
@@ -316,8 +312,41 @@ namespace {
 // Kinds that leave with the screen: outside the map, or a screen's width or height away from
 // the heroine. A value on a bound keeps the shot.
 bool CulledByPosition(ShotKind kind) {
-  const int n = static_cast<int>(kind);
-  return (n >= 0 && n <= 14) || (n >= 21 && n <= 24) || kind == ShotKind::BouncingPellet;
+  switch (kind) {
+    case ShotKind::AimedPellet:
+    case ShotKind::HorizontalOrb:
+    case ShotKind::LobbedSeed:
+    case ShotKind::IceWaveLeft:
+    case ShotKind::TrailBeam:
+    case ShotKind::IceWaveRight:
+    case ShotKind::RadialPellet:
+    case ShotKind::AngledPellet:
+    case ShotKind::SpikeWaveLeft:
+    case ShotKind::SpikeWaveRight:
+    case ShotKind::DelayedBeam:
+    case ShotKind::BeamSegment:
+    case ShotKind::BurstSeed:
+    case ShotKind::SeedFragment:
+    case ShotKind::WaveBlast:
+    case ShotKind::FireBallLeft:
+    case ShotKind::FireBallRight:
+    case ShotKind::FirePillarLeft:
+    case ShotKind::FirePillarRight:
+    case ShotKind::BouncingPellet:
+      return true;
+    // These end by their own rules wherever they are.
+    case ShotKind::SlashWave:
+    case ShotKind::SpiralCoinCcw:
+    case ShotKind::SpiralCoinCw:
+    case ShotKind::HomingMissile:
+    case ShotKind::FullWidthBeam:
+    case ShotKind::FullWidthWave:
+    case ShotKind::ScatterShot:
+    case ShotKind::AimingShot:
+    case ShotKind::Snowflake:
+      return false;
+  }
+  return false;
 }
 
 bool EndsAtAge240(ShotKind kind) {

@@ -1,7 +1,9 @@
 // Every sound effect the world plays goes through here, so tests can log them.
 #pragma once
 
-// Plays soundEffects[index] in the background from its start; an index outside the table plays
+#include "state/asset_tables.h"
+
+// Plays soundEffects[index] (a sound:: name) in the background from its start; an index outside the table plays
 // nothing.
 void PlaySoundEffect(int index);
 

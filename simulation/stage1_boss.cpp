@@ -32,12 +32,10 @@ void Remember(int pick) {
   bossLastPick = pick;
 }
 
-
-
 // Flakes start above the room and drift away from the boss's side. Never-ending: they fall on
 // until the next stage set-up frees them.
 void Snowfall(const EnemyRecord& boss, int count) {
-  PlaySoundEffect(boss_sound::kYokan);
+  PlaySoundEffect(sound::kOmen);
   SpawnEffect(static_cast<int>(EffectKind::ShortFlash), 0, 0, 0);
   const bool bossLeft = boss.x < kRoomMiddle;
   for (int n = 0; n < count; ++n) {
@@ -76,7 +74,7 @@ void Idle(EnemyRecord& boss) {
 void IceWave(EnemyRecord& boss) {
   ++boss.stateTimer;
   if (boss.stateTimer == 20) {
-    PlaySoundEffect(boss_sound::kIce);
+    PlaySoundEffect(sound::kIce);
     // The height is the wave's own business from its first update.
     FillBossShot(boss.x > kRoomMiddle ? ShotKind::IceWaveLeft : ShotKind::IceWaveRight, EnemyCentreX(boss),
                  EnemyCentreY(boss), 20);
@@ -101,7 +99,7 @@ void SnowJump(EnemyRecord& boss, double angleToHeroine) {
       boss.y -= boss.vy;
       boss.vy -= 0.05;
     } else if (boss.vy != 0) {
-      PlaySoundEffect(boss_sound::kLand);
+      PlaySoundEffect(sound::kLand);
       boss.y = std::trunc(boss.y);
       boss.stateTimer = 150;
       boss.vy = 0;
@@ -110,7 +108,7 @@ void SnowJump(EnemyRecord& boss, double angleToHeroine) {
   if (bossRushMode != 1) {
     if (boss.stateTimer == 50) Snowfall(boss, 5);
   } else if (boss.stateTimer == 50 || boss.stateTimer == 60 || boss.stateTimer == 70 || boss.stateTimer == 80) {
-    PlaySoundEffect(boss_sound::kBeam);
+    PlaySoundEffect(sound::kBeam);
     ShotRecord* beam = FillBossShot(ShotKind::TrailBeam, EnemyCentreX(boss), EnemyCentreY(boss), 3);
     if (beam) {
       beam->height = 3;
@@ -125,7 +123,7 @@ void OrbVolley(EnemyRecord& boss) {
   const int t = ++boss.stateTimer;
   if (t == 10 || t == 50 || t == 90 || t == 130) {
     const int r = RandomUpTo(2);
-    PlaySoundEffect(boss_sound::kShot2);
+    PlaySoundEffect(sound::kShot2);
     SpawnEnemyShot(ShotKind::HorizontalOrb, 1, EnemyCentreX(boss), boss.y + (2 * r * boss.height) / 4 - 15, 2.0);
   }
   if (BossFightInPlay() && boss.stateTimer == 150) Enter(boss, S::Idle);
@@ -141,10 +139,10 @@ void Rush(EnemyRecord& boss) {
     boss.width = 60;
     boss.height = 20;
     boss.y += 20;
-    PlaySoundEffect(boss_sound::kJump2);
+    PlaySoundEffect(sound::kJump2);
     boss.vx = boss.x <= kRoomMiddle ? 15 : -15;
   }
-  if (boss.stateTimer == 30) PlaySoundEffect(boss_sound::kJet);
+  if (boss.stateTimer == 30) PlaySoundEffect(sound::kJet);
   if (boss.vx < 0) {
     if (RushRunning(boss)) {
       if (ProbeWallForObject(boss.x, boss.y, boss.vx) == 0) {
@@ -202,7 +200,7 @@ void SnowBurst(EnemyRecord& boss) {
 }  // namespace
 
 void UpdateStage1Boss(int index) {
-  EnemyRecord* slot = BossSlot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& boss = *slot;
   // Taken before this frame's move; only the snow jump's beams use it.

@@ -67,7 +67,7 @@ void Idle(EnemyRecord& boss) {
 }
 
 void TakeOff(EnemyRecord& boss, double vy, double vx) {
-  PlaySoundEffect(boss_sound::kJump2);
+  PlaySoundEffect(sound::kJump2);
   boss.vy = vy;
   boss.vx = vx;
 }
@@ -77,7 +77,7 @@ double TowardMiddle(const EnemyRecord& boss, double speed) {
 }
 
 void DelayedBeamAtCentre(const EnemyRecord& boss) {
-  PlaySoundEffect(boss_sound::kShot);
+  PlaySoundEffect(sound::kShot);
   ShotRecord* beam = FillBossShot(ShotKind::DelayedBeam, EnemyCentreX(boss), EnemyCentreY(boss), 15);
   if (!beam) return;
   beam->height = 15;
@@ -99,8 +99,8 @@ void FallOnto(int index, EnemyRecord& boss, int endValue, double spikes) {
     boss.vy += 0.4;
     return;
   }
-  PlaySoundEffect(boss_sound::kGekiha2);
-  PlaySoundEffect(boss_sound::kBakuha);
+  PlaySoundEffect(sound::kImpact);
+  PlaySoundEffect(sound::kBlast);
   if (spikes >= 0) SpikesBothWays(boss, spikes);
   LandBoss(index, endValue);
 }
@@ -139,7 +139,7 @@ void WallLeap(int index, EnemyRecord& boss) {
   auto hitWall = [&](double x) {
     boss.x = x;
     boss.vx = 0;
-    PlaySoundEffect(boss_sound::kLand);
+    PlaySoundEffect(sound::kLand);
     boss.vy = 0;
     boss.stateTimer = kBossJumpEnd;
   };
@@ -175,7 +175,7 @@ void FanHop(int index, EnemyRecord& boss) {
 void FanShot(int index, EnemyRecord& boss) {
   const int t = boss.stateTimer;
   if (t == 6) {
-    PlaySoundEffect(boss_sound::kGekiha2);
+    PlaySoundEffect(sound::kImpact);
     for (double a : kFanAngles) {
       ShotRecord* pellet = FillBossShot(ShotKind::BouncingPellet, EnemyCentreX(boss) - 3, EnemyCentreY(boss) - 3, 6);
       if (!pellet) continue;
@@ -199,7 +199,7 @@ void SecondLeap(int index, EnemyRecord& boss) {
 void ThreeWayShot(int index, EnemyRecord& boss) {
   const int t = boss.stateTimer;
   if (t == 6) {
-    PlaySoundEffect(boss_sound::kGekiha2);
+    PlaySoundEffect(sound::kImpact);
     for (double a : kThreeWayAngles) SpawnEnemyShot(ShotKind::AngledPellet, 1, EnemyCentreX(boss), EnemyCentreY(boss), a);
   } else if (t >= 7) {
     BossJumpStep(index, 0.4);
@@ -209,8 +209,8 @@ void ThreeWayShot(int index, EnemyRecord& boss) {
 // Straight up, no gravity, until one more step would lift the feet to the room's top or above.
 void SkyRise(EnemyRecord& boss) {
   if (boss.stateTimer == 0) {
-    PlaySoundEffect(boss_sound::kJump2);
-    PlaySoundEffect(boss_sound::kYokan);
+    PlaySoundEffect(sound::kJump2);
+    PlaySoundEffect(sound::kOmen);
     boss.vy = -12;
     return;
   }
@@ -301,7 +301,7 @@ void EndIfDone(EnemyRecord& boss) {
 }  // namespace
 
 void UpdateStage2Boss(int index) {
-  EnemyRecord* slot = BossSlot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& boss = *slot;
   if (boss.state == static_cast<std::int32_t>(S::Idle))

@@ -47,8 +47,8 @@ void CountLast(EnemyRecord& e, int length, int next) {
 void FaceHeroineByEdge(EnemyRecord& e) { e.vx = HeroineRightByEdge(e) ? 1 : -1; }
 
 void SlashBeside(const EnemyRecord& e) {
-  PlaySoundEffect(boss_sound::kGekiha2);
-  PlaySoundEffect(boss_sound::kBakuha);
+  PlaySoundEffect(sound::kImpact);
+  PlaySoundEffect(sound::kBlast);
   SpawnEnemyShot(ShotKind::SlashWave, 2, e.vx < 0 ? e.x - 80 : e.x + e.width, e.y - 20, 1.0);
 }
 
@@ -82,7 +82,7 @@ void Idle(EnemyRecord& e) {
 void Dash(EnemyRecord& e, bool toRight, int next) {
   const int t = e.stateTimer;
   if (t == 0) {
-    PlaySoundEffect(boss_sound::kJump2);
+    PlaySoundEffect(sound::kJump2);
     e.vx = toRight ? 7 : -7;
   } else if (t <= 19) {
     SlideUnlessWall(e, 0.3);
@@ -101,7 +101,7 @@ void Coins(EnemyRecord& e) {
   const int t = e.stateTimer;
   if (t == 0) FaceHeroineByEdge(e);
   if (t == 30) {
-    PlaySoundEffect(boss_sound::kYokan);
+    PlaySoundEffect(sound::kOmen);
     const ShotKind kind = RandomUpTo(1) == 0 ? ShotKind::SpiralCoinCcw : ShotKind::SpiralCoinCw;
     const double cx = EnemyCentreX(e), cy = EnemyCentreY(e);
     if (bossRushMode == 1) {
@@ -115,7 +115,7 @@ void Coins(EnemyRecord& e) {
 
 void ComboJump(int index, EnemyRecord& e) {
   if (e.stateTimer == 0) {
-    PlaySoundEffect(boss_sound::kJump2);
+    PlaySoundEffect(sound::kJump2);
     e.vy = -8;
     // Aimed to come down about where she stands.
     e.vx = (HeroineCentreX() - EnemyCentreX(e)) / 40;
@@ -134,7 +134,7 @@ void ComboSlash(EnemyRecord& e) {
 void BackStep(EnemyRecord& e) {
   const int t = e.stateTimer;
   if (t == 0) {
-    PlaySoundEffect(boss_sound::kJump2);
+    PlaySoundEffect(sound::kJump2);
     e.vx = HeroineRightByCentre(e) ? -6 : 6;
   } else if (t <= 19) {
     e.vx = EaseTowardZero(e.vx, 0.05);
@@ -179,7 +179,7 @@ bool SlideUnlessWall(EnemyRecord& e, double step) {
 }
 
 void UpdateStage3Boss(int index) {
-  EnemyRecord* boss = BossSlot(index);
+  EnemyRecord* boss = EnemySlot(index);
   if (!boss) return;
   EnemyRecord& e = *boss;
   switch (e.state) {

@@ -10,18 +10,13 @@
 
 namespace {
 
-constexpr int kSoundHeavyLanding = 17;
-constexpr int kSoundBlast = 18;
-
-EnemyRecord* Slot(int index) { return index >= 0 && index < kEnemySlots ? &world::enemies[index] : nullptr; }
-
 double MapWidth() { return mapColumns * 16.0; }
 double MapHeight() { return mapRows * 16.0; }
 
 // Feet on the floor: the landing sound, a whole-pixel height and the last pixels down.
 void Land(int index) {
   EnemyRecord& e = world::enemies[index];
-  PlaySoundEffect(kSoundLand);
+  PlaySoundEffect(sound::kLand);
   e.y = std::trunc(e.y);
   if (e.vy != 0) DropEnemyToFloor(index);
 }
@@ -54,7 +49,7 @@ bool OutsideMapHorizontally(double x) { return x < 0 || x > MapWidth(); }
 }  // namespace
 
 void UpdateWalkingFairy(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   WalkOrTurn(e);
@@ -72,7 +67,7 @@ void UpdateWalkingFairy(int index) {
 }
 
 void UpdateStar(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   if (e.state == 0) {
@@ -94,7 +89,7 @@ void UpdateStar(int index) {
 }
 
 void UpdateBucketEnemy(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   const PlayerState& p = world::player;
@@ -116,8 +111,8 @@ void UpdateBucketEnemy(int index) {
       e.y += e.vy;
     } else {
       // Two voices of the landing at once: a heavier thud than anyone else's.
-      PlaySoundEffect(kSoundLand);
-      PlaySoundEffect(kSoundLand);
+      PlaySoundEffect(sound::kLand);
+      PlaySoundEffect(sound::kLand);
       e.stateTimer = 0;
       DropEnemyToFloor(index);
       e.vy = 0;
@@ -150,7 +145,7 @@ void UpdateBucketEnemy(int index) {
       e.vx = -e.vx;
     else
       e.x += e.vx;
-    if (e.stateTimer == 10) PlaySoundEffect(kSoundJump);
+    if (e.stateTimer == 10) PlaySoundEffect(sound::kJump);
     if (!FloorBelow(e, EnemyCentreX(e))) {
       e.vy += 0.1;
       e.y += e.vy;
@@ -165,7 +160,7 @@ void UpdateBucketEnemy(int index) {
 }
 
 void UpdateDashingFairy(int index) {
-  EnemyRecord* slot = Slot(index);
+  EnemyRecord* slot = EnemySlot(index);
   if (!slot) return;
   EnemyRecord& e = *slot;
   const double ex = EnemyCentreX(e);
@@ -210,8 +205,8 @@ void UpdateDashingFairy(int index) {
         e.vy += 0.4;
         ++e.stateTimer;
       } else {
-        PlaySoundEffect(kSoundHeavyLanding);
-        PlaySoundEffect(kSoundBlast);
+        PlaySoundEffect(sound::kImpact);
+        PlaySoundEffect(sound::kBlast);
         e.y = std::trunc(e.y);
         if (e.vy != 0) DropEnemyToFloor(index);
         e.vy = 0;

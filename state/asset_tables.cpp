@@ -1,14 +1,14 @@
 #include "state/asset_tables.h"
 
-ImageRecord systemImages[26];
-ImageRecord backgroundImages[14];
-ImageRecord projectileImages[23];
-ImageRecord effectImages[5];
-ImageRecord enemyImages[96];
-ImageRecord playerImages[60];
-int tileSheetStage1[256];
-int tileSheetStage2[256];
-int tileSheetStage3[256];
-int tileSheetStage4[256];
-int soundEffects[27];
-int musicTracks[9];
+ImageRecord systemImages[system_image::kCount];
+ImageRecord backgroundImages[background_image::kCount];
+ImageRecord projectileImages[projectile_image::kCount];
+ImageRecord effectImages[effect_image::kCount];
+ImageRecord enemyImages[enemy_image::kCount];
+ImageRecord playerImages[player_image::kCount];
+int tileSheetStage1[kTileSheetCells];
+int tileSheetStage2[kTileSheetCells];
+int tileSheetStage3[kTileSheetCells];
+int tileSheetStage4[kTileSheetCells];
+int soundEffects[sound::kCount];
+int musicTracks[music::kCount];

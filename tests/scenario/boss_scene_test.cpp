@@ -221,7 +221,7 @@ TEST_F(BossScene, RushCarriesLifeToTheNextFightAndTheFirstDeathEndsIt) {
   EXPECT_GT(bossRushFrames, clockAfterFirst + 15);
   EXPECT_LT(bossRushFrames, clockAfterFirst + 25);
   // On the way to the title the rush's music stops (the death step's stop, then the leaving one).
-  EXPECT_EQ(Count(musicTracks[8], Event::Stop), 2);
+  EXPECT_EQ(Count(musicTracks[music::kBossRush], Event::Stop), 2);
 }
 
 TEST_F(BossScene, NormalRunDeathFightsAgainWithFullLife) {
@@ -236,7 +236,7 @@ TEST_F(BossScene, NormalRunDeathFightsAgainWithFullLife) {
   EXPECT_EQ(lifeAtStart, 2) << "the life the stage ended with";
   EXPECT_TRUE(SceneIs(SceneId::Stage2Boss));
   EXPECT_EQ(livesLeft, 2);
-  EXPECT_EQ(Count(musicTracks[1], Event::Stop), 2);  // the death step's, then the leaving one
+  EXPECT_EQ(Count(musicTracks[music::kBoss], Event::Stop), 2);  // the death step's, then the leaving one
   Play({.frames = 2, .keys = {}, .onPresent = [&](int frame) {
           if (frame == 1) lifeAtStart = player.hp;
         }});
@@ -277,11 +277,11 @@ TEST_F(BossScene, PauseRestartInARushStopsItsMusicAndBeginsAgainAtTheFirstFight)
   EXPECT_EQ(checkpoint, 0);
   EXPECT_EQ(bossRushFrames, 0);
   EXPECT_EQ(player.hp, 8);
-  EXPECT_EQ(Count(musicTracks[8], Event::Stop), 1);
+  EXPECT_EQ(Count(musicTracks[music::kBossRush], Event::Stop), 1);
   // It starts again from its beginning at the end of the first fight's intro.
   headless::ClearSoundLog();
   Play({.frames = kIntroFrames, .keys = {}, .onPresent = {}});
-  EXPECT_EQ(Count(musicTracks[8], Event::Play), 1);
+  EXPECT_EQ(Count(musicTracks[music::kBossRush], Event::Play), 1);
 }
 
 TEST_F(BossScene, FinalClearLeadsToTheRunsResultTheRushsResultTheUnlockOrTheTitle) {
@@ -319,7 +319,7 @@ TEST_F(BossScene, FinalClearLeadsToTheRunsResultTheRushsResultTheUnlockOrTheTitl
     EXPECT_EQ(clearedFrames, kDefeatFrames - 1);
     EXPECT_EQ(rightDuringClear, 0) << "she stands still, whatever is held";
     EXPECT_EQ(coveredAt420, 320 * 240);
-    const int track = musicTracks[5];
+    const int track = musicTracks[music::kFinalBoss];
     // The fade over 361 frames, the reset after the stop; the stop comes twice (the step's and
     // the leaving one).
     EXPECT_EQ(Count(track, Event::Volume), 481 + 1);

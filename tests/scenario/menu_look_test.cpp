@@ -171,7 +171,7 @@ TEST_F(TitlePicture, PauseInTheTitleMenuStartsTheTitleWorkAgain) {
   headless::Script script = keys.Script();
   std::vector<int> voiceAt(keys.Size() + 1, -1);
   script.onPresent = [&](int frame) {
-    const kitcore::SoundRecord* music = kitcore::FindSound(musicTracks[7]);
+    const kitcore::SoundRecord* music = kitcore::FindSound(musicTracks[music::kTitle]);
     voiceAt[frame] = music ? music->currentVoice : -1;
   };
   headless::Install(script);

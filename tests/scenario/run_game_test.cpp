@@ -104,7 +104,8 @@ TEST_F(GameStart, ClosingTheWindowInTheMiddleOfAStageEndsWithZeroAndWritesNothin
   EXPECT_EQ(std::filesystem::last_write_time(kSaveFileName), written);
   // Leaving the stage stopped its music.
   int stops = 0;
-  for (const auto& e : headless::SoundLog()) stops += e.sound == musicTracks[0] && e.event == audiodevice::Event::Stop;
+  for (const auto& e : headless::SoundLog())
+    stops += e.sound == musicTracks[music::kStage1] && e.event == audiodevice::Event::Stop;
   EXPECT_EQ(stops, 1);
 }
 

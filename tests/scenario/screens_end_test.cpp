@@ -12,6 +12,7 @@
 #include "shell/end_screens.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
 #include "tests/scenario/screens_fixture.h"
 
@@ -173,8 +174,8 @@ class ResultScreens : public screens_test::ScreenTest {
     ScreenTest::SetUp();
     std::vector<std::uint32_t> white(kPictureWidth * kPictureHeight, 0xFFFFFFFF);
     ASSERT_TRUE(kitcore::WritePicturePng("cover.png", white.data(), kPictureWidth, kPictureHeight));
-    systemImages[19].handle = LoadImageFile("cover.png", 0);
-    ASSERT_GT(systemImages[19].handle, 0);
+    systemImages[system_image::kCover].handle = LoadImageFile("cover.png", 0);
+    ASSERT_GT(systemImages[system_image::kCover].handle, 0);
   }
   // The corner's level in each presented frame.
   std::vector<int> RunWatchingCorner(const Frames& frames, void (*screen)()) {
@@ -226,8 +227,8 @@ TEST_F(ResultScreens, FadeInRunsTwentyThreeFramesAndAHeldButtonEndsItInTheLast) 
 TEST_F(ResultScreens, OnlyTheTablesAreShadowed) {
   std::vector<std::uint32_t> white(kPictureWidth * kPictureHeight, 0xFFFFFFFF);
   ASSERT_TRUE(kitcore::WritePicturePng("title.png", white.data(), kPictureWidth, kPictureHeight));
-  systemImages[17].handle = LoadImageFile("title.png", 0);
-  ASSERT_GT(systemImages[17].handle, 0);
+  systemImages[system_image::kTitle].handle = LoadImageFile("title.png", 0);
+  ASSERT_GT(systemImages[system_image::kTitle].handle, 0);
   struct Text {
     int x, y;  // where its colour copy is drawn
     bool shadowed;

@@ -110,7 +110,7 @@ std::unique_ptr<BundledGame> StageScene::game_;
 using audiodevice::Event;
 
 TEST_F(StageScene, IntroLastsNinetyOneFramesAndStartsTheMusicOnItsFirst) {
-  const int track = musicTracks[0];
+  const int track = musicTracks[music::kStage1];
   std::vector<int> phases;
   int playsSeenAtFirstPresent = -1;
   std::vector<int> blackAbove, blackBand, whiteInBand, textPixels;
@@ -215,7 +215,7 @@ TEST_F(StageScene, PitTakesHerLifeOnceAndTheDeathFadeRestartsTheStage) {
     SCOPED_TRACE(c.livesBefore);
     SetUp();
     livesLeft = c.livesBefore;
-    const int track = musicTracks[0];
+    const int track = musicTracks[music::kStage1];
 
     constexpr int kFall = kIntroFrames;
     std::vector<int> lives;
@@ -287,7 +287,7 @@ TEST_F(StageScene, PitTakesHerLifeOnceAndTheDeathFadeRestartsTheStage) {
 }
 
 TEST_F(StageScene, GoalLineWalksHerOutAndEntersTheBossSceneWithHerLife) {
-  const int track = musicTracks[0];
+  const int track = musicTracks[music::kStage1];
   double floor = 0;
   int clearedFrames = 0;
   double walkOutStart = 0;
@@ -475,7 +475,7 @@ TEST_F(StageScene, TheTitleStartsAFreshRunButKeepsTheRushClock) {
   EXPECT_EQ(startedFromBeginning, 0);
   EXPECT_EQ(bossRushMode, 0);
   EXPECT_EQ(bossRushFrames, 4321);
-  const auto log = LogOf(musicTracks[7]);
+  const auto log = LogOf(musicTracks[music::kTitle]);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].event, Event::Play);
   EXPECT_EQ(log[0].value, 3) << "the title music loops";

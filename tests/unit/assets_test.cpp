@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -38,21 +39,22 @@ TEST(AssetPlan, EveryTableInOrderIndexByIndex) {
   const auto plan = AssetLoadPlan();
   struct Table {
     ImageRecord* records;
-    int size;
+    std::size_t size;
   };
-  // The order of the load: picture, 27 effects, 9 tracks, system images, 4 sheets, the rest.
+  // The order of the load: picture, effects, tracks, system images, the four sheets, the rest.
   std::vector<std::pair<AssetStepKind, const void*>> expected;
   expected.push_back({AssetStepKind::LoadingPicture, nullptr});
-  for (int i = 0; i < 27; ++i) expected.push_back({AssetStepKind::Sound, &soundEffects[i]});
-  for (int i = 0; i < 9; ++i) expected.push_back({AssetStepKind::Sound, &musicTracks[i]});
+  for (int& handle : soundEffects) expected.push_back({AssetStepKind::Sound, &handle});
+  for (int& handle : musicTracks) expected.push_back({AssetStepKind::Sound, &handle});
   auto addTable = [&](Table t) {
-    for (int i = 0; i < t.size; ++i) expected.push_back({AssetStepKind::Image, &t.records[i]});
+    for (std::size_t i = 0; i < t.size; ++i) expected.push_back({AssetStepKind::Image, &t.records[i]});
   };
-  addTable({systemImages, 26});
+  addTable({systemImages, std::size(systemImages)});
   for (int* sheet : {tileSheetStage1, tileSheetStage2, tileSheetStage3, tileSheetStage4})
     expected.push_back({AssetStepKind::TileSheet, sheet});
-  for (Table t : {Table{backgroundImages, 14}, Table{projectileImages, 23}, Table{effectImages, 5},
-                  Table{enemyImages, 96}, Table{playerImages, 60}})
+  for (Table t : {Table{backgroundImages, std::size(backgroundImages)},
+                  Table{projectileImages, std::size(projectileImages)}, Table{effectImages, std::size(effectImages)},
+                  Table{enemyImages, std::size(enemyImages)}, Table{playerImages, std::size(playerImages)}})
     addTable(t);
   ASSERT_EQ(plan.size(), expected.size());
   for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -75,12 +77,16 @@ TEST(AssetPlan, SharingRulesAndRepeatedFiles) {
     } else {
       EXPECT_FALSE(s.path.empty());
     }
-  std::set<const ImageRecord*> expectedShared = {&projectileImages[1]};
-  for (int i = 52; i <= 59; ++i) expectedShared.insert(&playerImages[i]);
+  std::set<const ImageRecord*> expectedShared = {&projectileImages[projectile_image::kKnifeAgain]};
+  for (int i = player_image::kAirAttack5Again + 1; i < player_image::kCount; ++i)
+    expectedShared.insert(&playerImages[i]);
   EXPECT_EQ(shared, expectedShared);
+  EXPECT_EQ(expectedShared.size(), 9u);  // indexes 1, and 52 to 59
   // Files listed twice are loaded twice; no other file repeats.
-  EXPECT_EQ(StepFor(plan, &playerImages[50])->path, StepFor(plan, &playerImages[42])->path);
-  EXPECT_EQ(StepFor(plan, &playerImages[51])->path, StepFor(plan, &playerImages[28])->path);
+  EXPECT_EQ(StepFor(plan, &playerImages[player_image::kWalk8Again])->path,
+            StepFor(plan, &playerImages[player_image::kWalk8])->path);
+  EXPECT_EQ(StepFor(plan, &playerImages[player_image::kAirAttack5Again])->path,
+            StepFor(plan, &playerImages[player_image::kAirAttack5])->path);
   std::map<std::string, int> uses;
   int loads = 0;
   for (const AssetStep& s : plan)
@@ -91,38 +97,64 @@ TEST(AssetPlan, SharingRulesAndRepeatedFiles) {
   EXPECT_EQ(uses["dat/player/airattack5.png"], 2);
 }
 
+// The names against the files the tables give them: an entry of each table (its first, its
+// last, and where a folder or an extension changes), the examples the tables spell out, and the
+// sounds and tracks whose names are not their files'.
 TEST(AssetPlan, PathsAsTheTablesGiveThem) {
   const auto plan = AssetLoadPlan();
   const std::pair<const ImageRecord*, const char*> images[] = {
-      {&systemImages[0], "dat/system/life_0.png"},       {&systemImages[8], "dat/system/life_8.png"},
-      {&systemImages[16], "dat/system/item_l2.png"},     {&systemImages[17], "dat/system/title.jpg"},
-      {&systemImages[25], "dat/system/spot.png"},        {&backgroundImages[3], "dat/object/lift.png"},
-      {&backgroundImages[4], "dat/background_stage2.png"}, {&backgroundImages[13], "dat/background3_stage4.png"},
-      {&projectileImages[0], "dat/player/knife1.png"},   {&projectileImages[9], "dat/enemy/hoarel/effect.png"},
-      {&projectileImages[14], "dat/enemy/flower/seed3.png"}, {&projectileImages[22], "dat/enemy/hoarel/snow.png"},
-      {&effectImages[4], "dat/effect/syuutyuu.png"},     {&enemyImages[0], "dat/enemy/kedama.png"},
-      {&enemyImages[5], "dat/enemy/fairly/attack2.png"}, {&enemyImages[26], "dat/enemy/wellra/standing4.png"},
-      {&enemyImages[35], "dat/enemy/hoarel/shot2-1.png"}, {&enemyImages[40], "dat/enemy/huusya.png"},
-      {&enemyImages[43], "dat/enemy/hoarel/shot2.png"},  {&enemyImages[55], "dat/enemy/vesko/kaiten1.5.png"},
-      {&enemyImages[70], "dat/enemy/vesko/jump3.png"},   {&enemyImages[79], "dat/enemy/dralune/shot2.png"},
-      {&enemyImages[84], "dat/enemy/hosi2.png"},         {&enemyImages[95], "dat/enemy/pyrrin/flyshot3.png"},
-      {&playerImages[0], "dat/player/stand.png"},        {&playerImages[15], "dat/player/attack1-3s.png"},
-      {&playerImages[31], "dat/player/airattack7.png"},  {&playerImages[33], "dat/player/jump1-3.png"},
-      {&playerImages[37], "dat/player/attack1-4s.png"},  {&playerImages[49], "dat/player/attack1-7.png"},
+      {&systemImages[system_image::kLife0], "dat/system/life_0.png"},
+      {&systemImages[system_image::kLife8], "dat/system/life_8.png"},
+      {&systemImages[system_image::kLargeGemGlow], "dat/system/item_l2.png"},
+      {&systemImages[system_image::kTitle], "dat/system/title.jpg"},
+      {&systemImages[system_image::kSpotlight], "dat/system/spot.png"},
+      {&backgroundImages[background_image::kLift], "dat/object/lift.png"},
+      {&backgroundImages[background_image::kStage2Back1], "dat/background_stage2.png"},
+      {&backgroundImages[background_image::kStage4Back3], "dat/background3_stage4.png"},
+      {&projectileImages[projectile_image::kKnife], "dat/player/knife1.png"},
+      {&projectileImages[projectile_image::kHoarelEffect], "dat/enemy/hoarel/effect.png"},
+      {&projectileImages[projectile_image::kSeed3], "dat/enemy/flower/seed3.png"},
+      {&projectileImages[projectile_image::kHoarelSnow], "dat/enemy/hoarel/snow.png"},
+      {&effectImages[effect_image::kFocusLines], "dat/effect/syuutyuu.png"},
+      {&enemyImages[enemy_image::kFuzzball], "dat/enemy/kedama.png"},
+      {&enemyImages[enemy_image::kFairyAttack2], "dat/enemy/fairly/attack2.png"},
+      {&enemyImages[enemy_image::kBucketStanding4], "dat/enemy/wellra/standing4.png"},
+      {&enemyImages[enemy_image::kHoarelShot2_1], "dat/enemy/hoarel/shot2-1.png"},
+      {&enemyImages[enemy_image::kWindmill], "dat/enemy/huusya.png"},
+      {&enemyImages[enemy_image::kHoarelShot2], "dat/enemy/hoarel/shot2.png"},
+      {&enemyImages[enemy_image::kVeskoKaiten1_5], "dat/enemy/vesko/kaiten1.5.png"},
+      {&enemyImages[enemy_image::kVeskoJump3], "dat/enemy/vesko/jump3.png"},
+      {&enemyImages[enemy_image::kDraluneShot2], "dat/enemy/dralune/shot2.png"},
+      {&enemyImages[enemy_image::kStar2], "dat/enemy/hosi2.png"},
+      {&enemyImages[enemy_image::kPyrrinFlyShot3], "dat/enemy/pyrrin/flyshot3.png"},
+      {&playerImages[player_image::kStand], "dat/player/stand.png"},
+      {&playerImages[player_image::kAttack1_3s], "dat/player/attack1-3s.png"},
+      {&playerImages[player_image::kAirAttack7], "dat/player/airattack7.png"},
+      {&playerImages[player_image::kJump1_3], "dat/player/jump1-3.png"},
+      {&playerImages[player_image::kAttack1_4s], "dat/player/attack1-4s.png"},
+      {&playerImages[player_image::kAttack1_7], "dat/player/attack1-7.png"},
   };
   for (auto [record, path] : images) EXPECT_EQ(StepFor(plan, record)->path, path);
-  // Every sound, since the game plays them by index: two names swapped would still load.
-  const char* effects[27] = {"damage", "land",  "swing", "attack", "slide",   "gekiha", "jump",
-                             "item",   "heal",  "item2", "item3",  "shot",    "shot2",  "wellra",
-                             "beam",   "ice",   "jump2", "gekiha2", "bakuha", "yokan",  "jet",
-                             "hadou",  "charge", "time", "beam2",  "bakuha2", "katai"};
-  for (int i = 0; i < 27; ++i)
-    EXPECT_EQ(StepFor(plan, &soundEffects[i])->path, std::string("dat/sound/") + effects[i] + ".wav") << i;
-  // The music's names do not follow the stages they play in.
-  const char* tracks[9] = {"02_stage1", "01_boss",  "04_stage3", "05_stage4", "06_stage5",
-                           "07_boss2",  "00_title", "00_title2", "08_boss3"};
-  for (int i = 0; i < 9; ++i)
-    EXPECT_EQ(StepFor(plan, &musicTracks[i])->path, std::string("dat/sound/") + tracks[i] + ".mp3") << i;
+  const std::pair<const int*, const char*> sounds[] = {
+      {&soundEffects[sound::kDamage], "dat/sound/damage.wav"},
+      {&soundEffects[sound::kKill], "dat/sound/gekiha.wav"},
+      {&soundEffects[sound::kWellra], "dat/sound/wellra.wav"},
+      {&soundEffects[sound::kImpact], "dat/sound/gekiha2.wav"},
+      {&soundEffects[sound::kBlast], "dat/sound/bakuha.wav"},
+      {&soundEffects[sound::kOmen], "dat/sound/yokan.wav"},
+      {&soundEffects[sound::kWave], "dat/sound/hadou.wav"},
+      {&soundEffects[sound::kBlast2], "dat/sound/bakuha2.wav"},
+      {&soundEffects[sound::kHard], "dat/sound/katai.wav"},
+      // The music's names do not follow the stages they play in.
+      {&musicTracks[music::kStage1], "dat/sound/02_stage1.mp3"},
+      {&musicTracks[music::kStage2], "dat/sound/04_stage3.mp3"},
+      {&musicTracks[music::kStage4], "dat/sound/06_stage5.mp3"},
+      {&musicTracks[music::kFinalBoss], "dat/sound/07_boss2.mp3"},
+      {&musicTracks[music::kResults], "dat/sound/00_title.mp3"},
+      {&musicTracks[music::kTitle], "dat/sound/00_title2.mp3"},
+      {&musicTracks[music::kBossRush], "dat/sound/08_boss3.mp3"},
+  };
+  for (auto [handle, path] : sounds) EXPECT_EQ(StepFor(plan, handle)->path, path);
   EXPECT_EQ(StepFor(plan, tileSheetStage3)->path, "dat/map_stage3.png");
 }
 
@@ -193,18 +225,20 @@ TEST_F(AssetLoad, EveryRecordGetsItsOwnFileOrSharesThePrevious) {
       EXPECT_EQ(s.image->height, before.height);
     }
   }
-  EXPECT_EQ(projectileImages[1].handle, projectileImages[0].handle);
-  for (int i = 52; i <= 59; ++i) EXPECT_EQ(playerImages[i].handle, playerImages[51].handle);
+  EXPECT_EQ(projectileImages[projectile_image::kKnifeAgain].handle, projectileImages[projectile_image::kKnife].handle);
+  for (int i = player_image::kAirAttack5Again + 1; i < player_image::kCount; ++i)
+    EXPECT_EQ(playerImages[i].handle, playerImages[player_image::kAirAttack5Again].handle);
   // The same picture twice: two handles, one size.
-  EXPECT_NE(playerImages[42].handle, playerImages[50].handle);
-  EXPECT_NE(playerImages[28].handle, playerImages[51].handle);
-  EXPECT_EQ(playerImages[42].width, playerImages[50].width);
-  std::set<int> soundHandles(soundEffects, soundEffects + 27);
-  soundHandles.insert(musicTracks, musicTracks + 9);
-  EXPECT_EQ(soundHandles.size(), 36u);
+  using namespace player_image;
+  EXPECT_NE(playerImages[kWalk8].handle, playerImages[kWalk8Again].handle);
+  EXPECT_NE(playerImages[kAirAttack5].handle, playerImages[kAirAttack5Again].handle);
+  EXPECT_EQ(playerImages[kWalk8].width, playerImages[kWalk8Again].width);
+  std::set<int> soundHandles(std::begin(soundEffects), std::end(soundEffects));
+  soundHandles.insert(std::begin(musicTracks), std::end(musicTracks));
+  EXPECT_EQ(soundHandles.size(), std::size(soundEffects) + std::size(musicTracks));
   EXPECT_EQ(soundHandles.count(-1), 0u);
   for (int* sheet : {tileSheetStage1, tileSheetStage2, tileSheetStage3, tileSheetStage4})
-    EXPECT_TRUE(std::all_of(sheet, sheet + 256, [](int h) { return h > 0; }));
+    EXPECT_TRUE(std::all_of(sheet, sheet + kTileSheetCells, [](int h) { return h > 0; }));
   // The loading picture was shown once, opaque, before anything else was presented.
   ASSERT_EQ(firstPixelAtPresent.size(), 1u);
   EXPECT_EQ(firstPixelAtPresent[0], 0xFF336699u);
@@ -225,24 +259,24 @@ TEST_F(AssetLoad, AMissingFileLeavesMinusOneInItsOwnRecordOnly) {
 
   LoadGameAssets();
 
-  EXPECT_EQ(enemyImages[55].handle, -1);
-  ExpectLoaded(enemyImages[54], "dat/enemy/vesko/fall.png");
-  ExpectLoaded(enemyImages[56], "dat/enemy/vesko/kaiten3.5.png");
+  EXPECT_EQ(enemyImages[enemy_image::kVeskoKaiten1_5].handle, -1);
+  ExpectLoaded(enemyImages[enemy_image::kVeskoFall], "dat/enemy/vesko/fall.png");
+  ExpectLoaded(enemyImages[enemy_image::kVeskoKaiten3_5], "dat/enemy/vesko/kaiten3.5.png");
   // A shared index follows its file into failure; the next file loads as usual.
-  EXPECT_EQ(projectileImages[0].handle, -1);
-  EXPECT_EQ(projectileImages[1].handle, -1);
-  ExpectLoaded(projectileImages[2], "dat/enemy/fairly/shot.png");
+  EXPECT_EQ(projectileImages[projectile_image::kKnife].handle, -1);
+  EXPECT_EQ(projectileImages[projectile_image::kKnifeAgain].handle, -1);
+  ExpectLoaded(projectileImages[projectile_image::kFairyShot], "dat/enemy/fairly/shot.png");
   // Both loads of a file listed twice fail, and the indexes sharing the second follow it.
-  EXPECT_EQ(playerImages[28].handle, -1);
-  EXPECT_EQ(playerImages[51].handle, -1);
-  EXPECT_EQ(playerImages[59].handle, -1);
-  ExpectLoaded(playerImages[50], "dat/player/walk8.png");
-  EXPECT_EQ(soundEffects[6], -1);
-  EXPECT_GT(soundEffects[7], 0);
-  EXPECT_EQ(musicTracks[6], -1);
-  EXPECT_GT(musicTracks[7], 0);
-  EXPECT_TRUE(std::all_of(tileSheetStage2, tileSheetStage2 + 256, [](int h) { return h == 0; }));
-  EXPECT_TRUE(std::all_of(tileSheetStage3, tileSheetStage3 + 256, [](int h) { return h > 0; }));
+  EXPECT_EQ(playerImages[player_image::kAirAttack5].handle, -1);
+  EXPECT_EQ(playerImages[player_image::kAirAttack5Again].handle, -1);
+  EXPECT_EQ(playerImages[player_image::kAirAttack5Again9].handle, -1);
+  ExpectLoaded(playerImages[player_image::kWalk8Again], "dat/player/walk8.png");
+  EXPECT_EQ(soundEffects[sound::kJump], -1);
+  EXPECT_GT(soundEffects[sound::kItem], 0);
+  EXPECT_EQ(musicTracks[music::kResults], -1);
+  EXPECT_GT(musicTracks[music::kTitle], 0);
+  EXPECT_TRUE(std::all_of(tileSheetStage2, tileSheetStage2 + kTileSheetCells, [](int h) { return h == 0; }));
+  EXPECT_TRUE(std::all_of(tileSheetStage3, tileSheetStage3 + kTileSheetCells, [](int h) { return h > 0; }));
   // The loading picture is missing: the screen shown stays black.
   ASSERT_EQ(firstPixelAtPresent.size(), 1u);
   EXPECT_EQ(firstPixelAtPresent[0] & 0xFFFFFFu, 0u);
@@ -258,14 +292,14 @@ TEST_F(AssetLoad, BadFilesGiveMinusOneWithoutStoppingTheLoad) {
   WriteFileBytes("dat/sound/katai.wav", "");
   WriteFileBytes("dat/system/kao.png", "\x89PNG\r\n\x1a\n garbage");
   LoadGameAssets();
-  EXPECT_EQ(soundEffects[1], -1);
-  EXPECT_EQ(musicTracks[1], -1);
-  EXPECT_EQ(soundEffects[26], -1);
-  EXPECT_EQ(systemImages[24].handle, -1);
-  EXPECT_GT(soundEffects[2], 0);
-  EXPECT_GT(musicTracks[2], 0);
-  ExpectLoaded(systemImages[25], "dat/system/spot.png");
-  ExpectLoaded(playerImages[51], "dat/player/airattack5.png");
+  EXPECT_EQ(soundEffects[sound::kLand], -1);
+  EXPECT_EQ(musicTracks[music::kBoss], -1);
+  EXPECT_EQ(soundEffects[sound::kHard], -1);
+  EXPECT_EQ(systemImages[system_image::kFace].handle, -1);
+  EXPECT_GT(soundEffects[sound::kSwing], 0);
+  EXPECT_GT(musicTracks[music::kStage2], 0);
+  ExpectLoaded(systemImages[system_image::kSpotlight], "dat/system/spot.png");
+  ExpectLoaded(playerImages[player_image::kAirAttack5Again], "dat/player/airattack5.png");
 }
 
 // The loader's file names against the data folder the build ships: every file it asks for is
@@ -275,7 +309,7 @@ TEST(BundledData, EveryTableEntryLoadsAndTheLogNamesNoFile) {
   // Whatever an earlier test left in the tables must not pass for a load.
   for (const AssetStep& s : plan) {
     if (s.image) *s.image = {0, 0, 0};
-    if (s.kind == AssetStepKind::TileSheet) std::fill(s.handles, s.handles + 256, 0);
+    if (s.kind == AssetStepKind::TileSheet) std::fill(s.handles, s.handles + kTileSheetCells, 0);
     if (s.kind == AssetStepKind::Sound) *s.handles = 0;
   }
   BundledGame game;
@@ -285,7 +319,7 @@ TEST(BundledData, EveryTableEntryLoadsAndTheLogNamesNoFile) {
       case AssetStepKind::LoadingPicture: break;
       case AssetStepKind::Sound: EXPECT_GT(*s.handles, 0) << s.path; break;
       case AssetStepKind::TileSheet:
-        EXPECT_TRUE(std::all_of(s.handles, s.handles + 256, [](int h) { return h > 0; })) << s.path;
+        EXPECT_TRUE(std::all_of(s.handles, s.handles + kTileSheetCells, [](int h) { return h > 0; })) << s.path;
         break;
       case AssetStepKind::Image:
       case AssetStepKind::SharedImage:

@@ -113,8 +113,10 @@ class Background : public ::testing::Test {
     const int grey = Solid(500, 240, kLayerGrey);
     const int clear = Solid(500, 240, 0x00FFFFFF);
     for (ImageRecord& r : backgroundImages) r = {clear, 500, 240};
-    for (int layer1 : {0, 4, 7, 11}) backgroundImages[layer1] = {grey, 500, 240};
-    backgroundImages[3] = {Solid(48, 10, Rgb(0, 200, 0)), 48, 10};
+    for (int layer1 : {background_image::kStage1Back1, background_image::kStage2Back1, background_image::kStage3Back1,
+                       background_image::kStage4Back1})
+      backgroundImages[layer1] = {grey, 500, 240};
+    backgroundImages[background_image::kLift] = {Solid(48, 10, Rgb(0, 200, 0)), 48, 10};
     for (int& cell : tileSheetStage1) cell = Solid(16, 16, 0x00000000);
     tileSheetStage1[1] = Solid(16, 16, kTileColour);
 

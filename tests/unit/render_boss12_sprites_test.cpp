@@ -259,7 +259,9 @@ TEST_F(Boss12Sprites, PlacedOnTheCentringPictureTopAlignedOrTenHigher) {
 // The hit flash and the death fade, unless a fade of the boss's own replaces them.
 TEST_F(Boss12Sprites, OwnFadesReplaceTheFlashAndTheDeathFade) {
   const Rgb red{200, 0, 0};
-  for (int n : {32, 34, 35, 36, 52, 54}) PutImage(enemyImages[n], 40, 60, red);
+  for (int n : {enemy_image::kHoarelStand1, enemy_image::kHoarelShot2_0, enemy_image::kHoarelShot2_1,
+                enemy_image::kHoarelShot2_2, enemy_image::kVeskoJump2, enemy_image::kVeskoFall})
+    PutImage(enemyImages[n], 40, 60, red);
   const Rgb bg = background;
   const struct {
     bool stage2;
@@ -296,7 +298,7 @@ TEST_F(Boss12Sprites, OwnFadesReplaceTheFlashAndTheDeathFade) {
   }
   // Blending is off again afterwards.
   Fill(background);
-  DrawImage(0, 0, enemyImages[32].handle, 1);
+  DrawImage(0, 0, enemyImages[enemy_image::kHoarelStand1].handle, 1);
   EXPECT_EQ(PixelAt(5, 5), red);
 }
 

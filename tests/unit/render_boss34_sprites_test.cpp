@@ -217,8 +217,8 @@ TEST_F(BossSprites, StageThreeWaitsOneRefreshPerDrawingEvenWhenNothingShows) {
 // The hit flash and the death fade, unless a fade of the boss's own replaces them.
 TEST_F(BossSprites, OwnFadesReplaceTheFlashAndTheDeathFade) {
   const Rgb red{200, 0, 0};
-  PutImage(enemyImages[71], 30, 40, red);
-  PutImage(enemyImages[72], 30, 40, red);
+  PutImage(enemyImages[enemy_image::kDraluneStand], 30, 40, red);
+  PutImage(enemyImages[enemy_image::kDraluneWalk], 30, 40, red);
   const struct {
     int state, t, hurt, dead, hurtTimer;
     Rgb expected;
@@ -242,11 +242,11 @@ TEST_F(BossSprites, OwnFadesReplaceTheFlashAndTheDeathFade) {
   }
   // Blending is off again afterwards.
   Fill(background);
-  DrawImage(0, 0, enemyImages[71].handle, 1);
+  DrawImage(0, 0, enemyImages[enemy_image::kDraluneStand].handle, 1);
   EXPECT_EQ(PixelAt(5, 5), red);
 
   // The final boss has no fade of its own.
-  PutImage(enemyImages[88], 30, 40, red);
+  PutImage(enemyImages[enemy_image::kPyrrinSlash1], 30, 40, red);
   EnemyRecord& e = Slot0(EnemyKind::Pyrrin, 2, 5, 1);
   e.hurt = 1;
   Fill(background);

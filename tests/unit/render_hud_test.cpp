@@ -10,6 +10,7 @@
 #include "rendering/hud.h"
 #include "simulation/enemies.h"
 #include "simulation/player.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/world_harness.h"
@@ -106,7 +107,7 @@ TEST_F(Hud, TimeGaugeFillColourAndCap) {
     EXPECT_EQ(PixelAt(11, 235), panel);
   }
   // The frame lies over the fill.
-  PutImage(systemImages[23], 83, 2, {1, 2, 3});
+  PutImage(systemImages[system_image::kGaugeFrame], 83, 2, {1, 2, 3});
   player.timeGauge = 9000;
   Fill(background);
   DrawStageHud();
@@ -139,9 +140,9 @@ TEST_F(Hud, CountersAndClockAsText) {
 }
 
 TEST_F(Hud, TopBandFaceAndGemIcon) {
-  PutImage(systemImages[24], 10, 10, {0, 255, 0});
-  PutImage(systemImages[10], 9, 9, {0, 0, 250});
-  PutImage(systemImages[9], 5, 5, {250, 250, 0});
+  PutImage(systemImages[system_image::kFace], 10, 10, {0, 255, 0});
+  PutImage(systemImages[system_image::kGemGlow], 9, 9, {0, 0, 250});
+  PutImage(systemImages[system_image::kGem], 5, 5, {250, 250, 0});
   Fill(background);
   DrawStageHud();
   const Rgb band = AlphaOver(kBlack, background, 128);
@@ -194,7 +195,7 @@ TEST_F(Hud, BossBarOnlyInBossRoomsAndEmptyWithoutAMaximum) {
     }
   }
   // The frame is drawn over the bar.
-  PutImage(systemImages[22], 120, 20, {7, 8, 9});
+  PutImage(systemImages[system_image::kBossBar], 120, 20, {7, 8, 9});
   SetScene(SceneId::Stage1Boss);
   Fill(background);
   DrawStageHud();

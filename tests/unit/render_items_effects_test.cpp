@@ -9,6 +9,7 @@
 #include "simulation/effects.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
+#include "state/asset_tables.h"
 #include "state/camera.h"
 #include "tests/support/render_fixture.h"
 #include "tests/support/world_harness.h"
@@ -59,8 +60,8 @@ TEST_F(ItemsEffectsDrawing, GemAlphasFadeOverTheLastHundredAndTwentyFrames) {
 
 TEST_F(ItemsEffectsDrawing, GemGlowAndCoreCentredOnTheBoxAtTheirAlphas) {
   const Rgb glow{0, 0, 240}, core{250, 200, 0};
-  PutImage(systemImages[10], 9, 9, glow);
-  PutImage(systemImages[9], 5, 5, core);
+  PutImage(systemImages[system_image::kGemGlow], 9, 9, glow);
+  PutImage(systemImages[system_image::kGem], 5, 5, core);
   cameraX = 30;
   cameraY = 10;
   for (int age : {0, 599}) {
@@ -139,8 +140,8 @@ TEST_F(ItemsEffectsDrawing, EachKindItsOwnImagesAndHeartsAlwaysOpaque) {
 
 TEST_F(ItemsEffectsDrawing, SlashBurstGlowAndTintedPassesThenNothingFromThirtiethPicture) {
   const Rgb glow{0, 100, 200};
-  PutImage(projectileImages[13], 4, 4, glow);
-  PutImage(effectImages[0], 10, 2, kWhite);
+  PutImage(projectileImages[projectile_image::kVeskoLaser], 4, 4, glow);
+  PutImage(effectImages[effect_image::kSlash], 10, 2, kWhite);
   cameraX = 400;
   cameraY = 200;
   EffectRecord e = Effect(EffectKind::SlashBurst, 500, 300, 1);  // centre (100, 100) on screen
@@ -175,9 +176,9 @@ TEST_F(ItemsEffectsDrawing, SlashBurstGlowAndTintedPassesThenNothingFromThirtiet
 
 TEST_F(ItemsEffectsDrawing, RingGrowsAndFadesChargeShrinksToNothing) {
   const Rgb ring{200, 0, 200}, haze{0, 90, 0}, lines{30, 0, 0};
-  PutImage(effectImages[2], 30, 30, ring);
-  PutImage(effectImages[3], 20, 20, haze);
-  PutImage(effectImages[4], 20, 20, lines);
+  PutImage(effectImages[effect_image::kRing], 30, 30, ring);
+  PutImage(effectImages[effect_image::kHaze], 20, 20, haze);
+  PutImage(effectImages[effect_image::kFocusLines], 20, 20, lines);
 
   // At 15 the ring is its own size, at alpha trunc(5/20 * 255).
   DrawRingEffect(Effect(EffectKind::DeathRing, 100, 100, 15));
@@ -226,7 +227,7 @@ TEST_F(ItemsEffectsDrawing, FlashAlphasRiseOverTenFramesThenFall) {
 
 TEST_F(ItemsEffectsDrawing, LaterSlotsDrawOverEarlierOnesWhateverTheirKinds) {
   const Rgb ring{200, 0, 200};
-  PutImage(effectImages[2], 30, 30, ring);
+  PutImage(effectImages[effect_image::kRing], 30, 30, ring);
   const Rgb washed = AlphaOver(kWhite, background, 128);
 
   effects[2] = Effect(EffectKind::LongFlash, 0, 0, 10);

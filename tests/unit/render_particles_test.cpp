@@ -11,6 +11,7 @@
 #include "rendering/particles.h"
 #include "rendering/stage_background.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
 #include "state/camera.h"
 #include "state/run_values.h"
 #include "tests/support/render_fixture.h"
@@ -148,7 +149,7 @@ TEST_F(Particles, WhitePointFadesInSwaysAndDiesAtAHundredAndTwenty) {
 
 TEST_F(Particles, LeafTurnsOnceOverItsLife) {
   SetScene(SceneId::Stage2Boss);
-  PutImage(systemImages[21], 8, 2, {0, 200, 0});
+  PutImage(systemImages[system_image::kLeaf], 8, 2, {0, 200, 0});
   cameraX = 100;
   particles[3] = {200, 100, 0, 1.0, 1, 29};  // drawn at age 30: a quarter turn
   CallWithoutSpawning();
@@ -163,7 +164,7 @@ TEST_F(Particles, LeafTurnsOnceOverItsLife) {
 TEST_F(Particles, SpotlightHangsFromAboveTheScreenAndSwings) {
   SetScene(SceneId::FinalBoss);
   const Rgb light{100, 100, 60};
-  PutImage(systemImages[25], 4, 60, light);
+  PutImage(systemImages[system_image::kSpotlight], 4, 60, light);
   cameraX = 50;
   cameraY = 400;
   particles[2] = {150.5, 7000, 0, 1.0, 1, 59};  // drawn at age 60: upright, full alpha
@@ -224,8 +225,9 @@ TEST_F(Particles, StageThreeForegroundCoversTheBottomOfTheMapAtEveryScroll) {
   SetScene(SceneId::Stage3);
   mapRows = 30;
   const Rgb fog{60, 20, 0};
-  PutImage(backgroundImages[2], 500, 240, {1, 1, 1});  // spaces the copies; never drawn here
-  PutImage(backgroundImages[10], 500, 240, fog);
+  // Stage 1's third layer spaces the copies; it is never drawn here.
+  PutImage(backgroundImages[background_image::kStage1Back3], 500, 240, {1, 1, 1});
+  PutImage(backgroundImages[background_image::kStage3Back4], 500, 240, fog);
   const Rgb lit = AddOver(fog, background, 200);
   for (int camX : {0, 180, 2300, 4210, 6240})
     for (int scroll : {0, 73, 200}) {
@@ -251,8 +253,8 @@ TEST_F(Particles, StageThreeForegroundCoversTheBottomOfTheMapAtEveryScroll) {
       }
     }
   // A copy at the left edge at no scroll; spaced by the stage-1 layer's width, not its own.
-  PutImage(backgroundImages[2], 200, 240, {1, 1, 1});
-  PutImage(backgroundImages[10], 50, 240, fog);
+  PutImage(backgroundImages[background_image::kStage1Back3], 200, 240, {1, 1, 1});
+  PutImage(backgroundImages[background_image::kStage3Back4], 50, 240, fog);
   Fill(background);
   cameraX = 0;
   scrollCounter = 0;

@@ -151,7 +151,7 @@ class PlayerSprite : public ::testing::Test {
  protected:
   void SetUp() override {
     std::copy(std::begin(playerImages), std::end(playerImages), savedPlayer_);
-    savedKnife_ = projectileImages[0];
+    savedKnife_ = projectileImages[projectile_image::kKnife];
     kitcore::ReleaseAllImages();
     kitcore::ResetDrawState();
     kitcore::ClearPicture();
@@ -166,7 +166,7 @@ class PlayerSprite : public ::testing::Test {
     kitcore::ReleaseAllImages();
     kitcore::ResetDrawState();
     std::copy(std::begin(savedPlayer_), std::end(savedPlayer_), playerImages);
-    projectileImages[0] = savedKnife_;
+    projectileImages[projectile_image::kKnife] = savedKnife_;
     world::player = PlayerState{};
   }
   // A w x h frame of one colour whose leftmost column is marked white.
@@ -196,7 +196,7 @@ class PlayerSprite : public ::testing::Test {
 
 TEST_F(PlayerSprite, FrameStandsOnHerFeetCentredOnHerBoxAndMirrorsFacingLeft) {
   // 10 wider and 5 taller than her box: 5 left of and 5 above its top-left corner on screen.
-  playerImages[0] = Frame(26, 48, Rgb(200, 0, 0));
+  playerImages[player_image::kStand] = Frame(26, 48, Rgb(200, 0, 0));
   DrawPlayer();
   const Box b = Drawn();
   EXPECT_EQ(b.x0, 100 - 5 - 20);
@@ -219,7 +219,7 @@ TEST_F(PlayerSprite, FrameStandsOnHerFeetCentredOnHerBoxAndMirrorsFacingLeft) {
   player.facing = 1;
   player.height = 16;
   player.slideTimer = 1;
-  playerImages[8] = Frame(37, 20, Rgb(0, 200, 0));
+  playerImages[player_image::kRolling1] = Frame(37, 20, Rgb(0, 200, 0));
   DrawPlayer();
   const Box s = Drawn();
   EXPECT_EQ(s.x0, 100 - 10 - 20);
@@ -227,7 +227,7 @@ TEST_F(PlayerSprite, FrameStandsOnHerFeetCentredOnHerBoxAndMirrorsFacingLeft) {
 }
 
 TEST_F(PlayerSprite, HurtIsTranslucentUntilASlashTurnsBlendingOff) {
-  playerImages[0] = Frame(16, 43, Rgb(200, 200, 200));
+  playerImages[player_image::kStand] = Frame(16, 43, Rgb(200, 200, 200));
   player.hurt = 1;
   DrawPlayer();
   // 200 x 160/255 = 125.5, rounded.
@@ -236,8 +236,8 @@ TEST_F(PlayerSprite, HurtIsTranslucentUntilASlashTurnsBlendingOff) {
   // A first swing facing right at its sixth frame: the slash 15 at 200, then 14, which the
   // slash's reset leaves opaque although she is still hurt.
   kitcore::ClearPicture();
-  playerImages[15] = Frame(112, 48, Rgb(0, 0, 255));
-  playerImages[14] = Frame(40, 44, Rgb(255, 0, 0));
+  playerImages[player_image::kAttack1_3s] = Frame(112, 48, Rgb(0, 0, 255));
+  playerImages[player_image::kAttack1_3] = Frame(40, 44, Rgb(255, 0, 0));
   player.groundAttackTimer = 6;
   DrawPlayer();
   const int bodyX = 100 - 12 - 20 + 20, bodyY = 60;
@@ -249,12 +249,12 @@ TEST_F(PlayerSprite, HurtIsTranslucentUntilASlashTurnsBlendingOff) {
   player.groundAttackTimer = 0;
   player.hurt = 1;
   DrawPlayer();
-  DrawImage(0, 0, playerImages[14].handle, 1);
+  DrawImage(0, 0, playerImages[player_image::kAttack1_3].handle, 1);
   EXPECT_EQ(At(5, 5), Rgb(255, 0, 0)) << "blending off when she is done";
 }
 
 TEST_F(PlayerSprite, KnivesTrailAFaintCopyAQuarterOfTheirVelocityBehind) {
-  projectileImages[0] = Frame(20, 10, Rgb(0, 0, 250));
+  projectileImages[projectile_image::kKnife] = Frame(20, 10, Rgb(0, 0, 250));
   struct Case {
     double vx;
     int faintX;  // screen x of the faint copy's left edge

@@ -441,7 +441,7 @@ TEST_F(ShotSprites, EveryKindLeavesTheBlendOpaqueAndSomeDrawNothing) {
     s.vx = 1;
     Fill([](int, int) { return Rgb(0, 0, 0); });
     DrawEnemyShots();
-    DrawImage(0, 0, projectileImages[0].handle, 1);
+    DrawImage(0, 0, projectileImages[projectile_image::kKnife].handle, 1);
     EXPECT_EQ(At(0, 0), Rgb(200, 10, 10)) << "kind " << k;
   }
 }

@@ -13,6 +13,7 @@
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
 #include "simulation/stage1_boss.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/world_harness.h"
@@ -166,9 +167,9 @@ TEST(Stage1Boss, IceWaveGoesAwayFromTheBossSideAndChainsAsIfPicked) {
     bossPreviousPick = 2;
     Enter(boss, S::IceWave);
     Step(19);
-    EXPECT_EQ(CountSound(boss_sound::kIce), 0);
+    EXPECT_EQ(CountSound(sound::kIce), 0);
     Step();
-    EXPECT_EQ(CountSound(boss_sound::kIce), 1);
+    EXPECT_EQ(CountSound(sound::kIce), 1);
     const ShotKind kind = x > 160 ? ShotKind::IceWaveLeft : ShotKind::IceWaveRight;
     const auto waves = Shots(kind);
     ASSERT_EQ(waves.size(), 1u) << x;
@@ -197,7 +198,7 @@ TEST(Stage1Boss, SnowJumpRisesHangsSnowsAndLandsBackOnTheFloor) {
   const unsigned seed = 99;
   const std::vector<int> d = NextDraws(seed, {30, 300, 180, 300, 180, 300, 180, 300, 180, 300, 180});
   Step();
-  EXPECT_EQ(CountSound(boss_sound::kYokan), 1);
+  EXPECT_EQ(CountSound(sound::kOmen), 1);
   EXPECT_EQ(world::effects[0].kind, static_cast<int>(EffectKind::ShortFlash));
   const auto flakes = Shots(ShotKind::Snowflake);
   ASSERT_EQ(flakes.size(), 5u);
@@ -215,7 +216,7 @@ TEST(Stage1Boss, SnowJumpRisesHangsSnowsAndLandsBackOnTheFloor) {
   int frames = 0;
   while (StateOf(boss) == S::SnowJump && frames < 200) Step(), ++frames;
   EXPECT_EQ(StateOf(boss), S::Idle);
-  EXPECT_EQ(CountSound(boss_sound::kLand), 1);
+  EXPECT_EQ(CountSound(sound::kLand), 1);
   EXPECT_EQ(boss.y, std::trunc(boss.y));
   EXPECT_GE(boss.y + boss.height, 190);
   EXPECT_LE(boss.y + boss.height, 192);
@@ -238,9 +239,9 @@ TEST(Stage1Boss, BossRushSnowJumpFiresFourBeamsAtHerInsteadOfSnow) {
   EXPECT_EQ(beams[0]->height, 3);
   Step(40);
   EXPECT_EQ(CountShots(ShotKind::TrailBeam), 4);
-  EXPECT_EQ(CountSound(boss_sound::kBeam), 4);
+  EXPECT_EQ(CountSound(sound::kBeam), 4);
   EXPECT_EQ(CountShots(ShotKind::Snowflake), 0);
-  EXPECT_EQ(CountSound(boss_sound::kYokan), 0);
+  EXPECT_EQ(CountSound(sound::kOmen), 0);
 }
 
 TEST(Stage1Boss, OrbVolleyFiresAtTenFiftyNinetyAndOneThirty) {
@@ -248,9 +249,9 @@ TEST(Stage1Boss, OrbVolleyFiresAtTenFiftyNinetyAndOneThirty) {
   Enter(boss, S::OrbVolley);
   std::vector<int> shotFrames;
   for (int t = 1; t <= 150; ++t) {
-    const int before = CountSound(boss_sound::kShot2);
+    const int before = CountSound(sound::kShot2);
     Step();
-    if (CountSound(boss_sound::kShot2) != before) shotFrames.push_back(t);
+    if (CountSound(sound::kShot2) != before) shotFrames.push_back(t);
   }
   EXPECT_EQ(shotFrames, (std::vector<int>{10, 50, 90, 130}));
   // Each orb starts at one of three heights along the body: y - 15, y + 15 or y + 45.
@@ -281,9 +282,9 @@ TEST(Stage1Boss, RushFlattensTheBoxAndSnapsAtEitherWall) {
     EXPECT_EQ(boss.x, c.startX - 10);
     EXPECT_EQ(boss.y, 152);
     EXPECT_EQ(boss.vx, c.startX > 170 ? -15 : 15);
-    EXPECT_EQ(CountSound(boss_sound::kJump2), 1);
+    EXPECT_EQ(CountSound(sound::kJump2), 1);
     Step(30);
-    EXPECT_EQ(CountSound(boss_sound::kJet), 1);
+    EXPECT_EQ(CountSound(sound::kJet), 1);
     EXPECT_EQ(boss.x, c.startX - 10);  // no move before t 31
     // Run until the box comes back.
     int frames = 0;

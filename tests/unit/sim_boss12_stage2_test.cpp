@@ -10,6 +10,7 @@
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
 #include "simulation/stage2_boss.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/world_harness.h"
@@ -102,8 +103,8 @@ TEST(Stage2Boss, LeapAtHerLandsAndGoesBackToTheIdle) {
   EXPECT_LT(frames, 100);
   EXPECT_EQ(StateOf(boss), S::Idle);
   EXPECT_EQ(boss.y, 142);
-  EXPECT_EQ(CountSound(boss_sound::kLand), 1);
-  EXPECT_EQ(CountSound(boss_sound::kJump2), 1);
+  EXPECT_EQ(CountSound(sound::kLand), 1);
+  EXPECT_EQ(CountSound(sound::kJump2), 1);
 }
 
 TEST(Stage2Boss, DiveLeapTurnsIntoADiveAtItsTopAndSpikesBothWays) {
@@ -136,8 +137,8 @@ TEST(Stage2Boss, DiveLeapTurnsIntoADiveAtItsTopAndSpikesBothWays) {
     EXPECT_EQ(s->angle, 1.0);
     EXPECT_EQ(s->damage, 1);
   }
-  EXPECT_EQ(CountSound(boss_sound::kGekiha2), 1);
-  EXPECT_EQ(CountSound(boss_sound::kBakuha), 1);
+  EXPECT_EQ(CountSound(sound::kImpact), 1);
+  EXPECT_EQ(CountSound(sound::kBlast), 1);
 }
 
 TEST(Stage2Boss, SkyRiseStopsAboveTheRoomAndDropsOntoHer) {
@@ -196,7 +197,7 @@ TEST(Stage2Boss, WallLeapStopsAgainstTheWallInTheAirThenHopsBack) {
     EXPECT_EQ(boss.x, c.wallX);
     EXPECT_LT(boss.y, 142);  // in the air
     EXPECT_DOUBLE_EQ(boss.vy, 0.35);
-    EXPECT_EQ(CountSound(boss_sound::kLand), 1);
+    EXPECT_EQ(CountSound(sound::kLand), 1);
     const double y = boss.y;
     Step(6);  // t 0 to 5: held still; the hop is set at 5
     EXPECT_EQ(boss.y, y);

@@ -13,6 +13,7 @@
 #include "simulation/final_boss.h"
 #include "simulation/player.h"
 #include "simulation/player_actions.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/boss_steps.h"
@@ -101,9 +102,9 @@ TEST_F(FinalBoss, DashThenJumpBackIntoTheAirDroppingAFireBall) {
   Enter(6);
   Step(20);
   EXPECT_EQ(Boss().x, 150) << "the wind-up stands";
-  EXPECT_EQ(CountSound(boss_sound::kJump2), 0);
+  EXPECT_EQ(CountSound(sound::kJump2), 0);
   Step();
-  EXPECT_EQ(CountSound(boss_sound::kJump2), 1);
+  EXPECT_EQ(CountSound(sound::kJump2), 1);
   EXPECT_EQ(StepUntilStateChanges(), 19);
   EXPECT_NEAR(Boss().x, 150 + 76, 1e-9);
   EXPECT_EQ(Boss().state, 7);
@@ -193,14 +194,14 @@ TEST_F(FinalBoss, DiveLandsSkidsAndReturnsToTheGround) {
   EXPECT_EQ(Boss().state, 5);
   EXPECT_EQ(Boss().y, 152);
   EXPECT_EQ(bossSequenceCounter, 0);
-  EXPECT_EQ(CountSound(boss_sound::kLand), 1);
+  EXPECT_EQ(CountSound(sound::kLand), 1);
 
   ClearSoundLog();
   Step();
   EXPECT_EQ(Boss().vx, -5) << "on in the dive's direction";
-  EXPECT_EQ(CountSound(boss_sound::kGekiha2), 1);
-  EXPECT_EQ(CountSound(boss_sound::kBakuha), 1);
-  EXPECT_EQ(CountSound(kSoundSlide), 1);
+  EXPECT_EQ(CountSound(sound::kImpact), 1);
+  EXPECT_EQ(CountSound(sound::kBlast), 1);
+  EXPECT_EQ(CountSound(sound::kSlide), 1);
   // The speed eases to 1 and stays there, each such frame moving 0.8.
   Step(21);
   EXPECT_EQ(Boss().vx, -1);
@@ -254,7 +255,7 @@ TEST_F(FinalBoss, WaveAndFloorBeamWithTheirBossRushDamage) {
       EXPECT_EQ(shots[0].width, 360);
       EXPECT_EQ(shots[0].height, 20);
       EXPECT_EQ(shots[0].damage, 1);
-      EXPECT_EQ(CountSound(boss_sound::kHadou), 1);
+      EXPECT_EQ(CountSound(sound::kWave), 1);
       EXPECT_EQ(StepUntilStateChanges(), 50 - 31);
 
       enemyShots[0].active = 0;
@@ -322,7 +323,7 @@ TEST_F(FinalBoss, AirDashEasesToACrawlOfOne) {
   Enter(8);
   Step();
   EXPECT_EQ(Boss().vx, 7);
-  EXPECT_EQ(CountSound(kSoundSlide), 1);
+  EXPECT_EQ(CountSound(sound::kSlide), 1);
   Step(29);
   EXPECT_NEAR(Boss().vx, 1.2, 1e-9);
   Step();

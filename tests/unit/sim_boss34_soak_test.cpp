@@ -11,6 +11,7 @@
 #include "simulation/enemies.h"
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/world_harness.h"
@@ -56,7 +57,7 @@ TEST(LateBossFights, LongFightsStayInTheRoomAndVisitEveryState) {
           ASSERT_LE(boss.y, 200) << frame;
           seen.insert(boss.state);
           bool landed = false;
-          for (std::size_t i = before; i < SoundLog().size(); ++i) landed |= SoundLog()[i] == boss_sound::kLand;
+          for (std::size_t i = before; i < SoundLog().size(); ++i) landed |= SoundLog()[i] == sound::kLand;
           landingRun = landed ? landingRun + 1 : 0;
           longestLandingRun = std::max(longestLandingRun, landingRun);
         }

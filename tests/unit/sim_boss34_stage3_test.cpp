@@ -12,6 +12,7 @@
 #include "simulation/enemy_shots.h"
 #include "simulation/player.h"
 #include "simulation/stage3_boss.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/boss_steps.h"
@@ -134,7 +135,7 @@ TEST_F(Stage3Boss, DashEasesOffOverSeventySixPixelsAndPressesOnAWall) {
   Enter(1);
   Step();
   EXPECT_EQ(Boss().x, 272) << "no move at the start";
-  EXPECT_EQ(CountSound(boss_sound::kJump2), 1);
+  EXPECT_EQ(CountSound(sound::kJump2), 1);
   Step();
   EXPECT_NEAR(Boss().vx, -6.7, 1e-12);
   Step(17);
@@ -174,8 +175,8 @@ TEST_F(Stage3Boss, SlashBesideTheBossOnTheSideItFaces) {
     EXPECT_EQ(s.width, 80);
     EXPECT_EQ(s.height, 60);
     EXPECT_EQ(s.damage, 2);
-    EXPECT_EQ(CountSound(boss_sound::kGekiha2), 1);
-    EXPECT_EQ(CountSound(boss_sound::kBakuha), 1);
+    EXPECT_EQ(CountSound(sound::kImpact), 1);
+    EXPECT_EQ(CountSound(sound::kBlast), 1);
     EXPECT_EQ(Boss().x, 200) << "it stands";
     EXPECT_EQ(StepUntilStateChanges(), 90 - 26);
   }
@@ -212,7 +213,7 @@ TEST_F(Stage3Boss, CoinRingFourInAFightThreeInABossRush) {
       EXPECT_EQ(s.radius, 0);
       EXPECT_EQ(s.damage, 1);
     }
-    EXPECT_EQ(CountSound(boss_sound::kYokan), 1);
+    EXPECT_EQ(CountSound(sound::kOmen), 1);
   }
 }
 
@@ -231,7 +232,7 @@ TEST_F(Stage3Boss, ComboJumpComesDownNearHerAndSlashesOnLanding) {
   EXPECT_EQ(Boss().state, 7);
   EXPECT_EQ(Boss().y, 152);
   EXPECT_EQ(Boss().vy, 0);
-  EXPECT_EQ(CountSound(boss_sound::kLand), 1);
+  EXPECT_EQ(CountSound(sound::kLand), 1);
   EXPECT_NEAR(EnemyCentreX(Boss()), 40, 10);
   const double x = Boss().x;
   Step();

@@ -6,6 +6,7 @@
 
 #include "simulation/boss_common.h"
 #include "simulation/player.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
 #include "tests/support/boss_arena.h"
 #include "tests/support/world_harness.h"
@@ -81,7 +82,7 @@ TEST(BossCommon, JumpRisesFallsAndLandsOnTheFloorWithTheStateEnd) {
   EXPECT_EQ(boss.y + boss.height, 192);
   EXPECT_EQ(boss.vy, 0);
   EXPECT_EQ(boss.stateTimer, 150);
-  EXPECT_EQ(CountSound(boss_sound::kLand), 1);
+  EXPECT_EQ(CountSound(sound::kLand), 1);
 }
 
 TEST(BossCommon, JumpStopsAtTheWallsOfTheMap) {

@@ -12,6 +12,7 @@
 #include "simulation/enemy_shots.h"
 #include "simulation/items.h"
 #include "simulation/player.h"
+#include "state/asset_tables.h"
 #include "state/camera.h"
 #include "state/run_values.h"
 #include "tests/support/world_harness.h"
@@ -21,11 +22,6 @@ namespace {
 using namespace testing_support;
 using world::enemies;
 using world::player;
-
-constexpr int kSoundAttack = 3;
-constexpr int kSoundKill = 5;
-constexpr int kSoundBossBlast = 25;
-constexpr int kSoundHard = 26;
 
 // A wide open room with a floor; the heroine at (100, 117), 16x43, the camera at the origin.
 void OpenRoom() {
@@ -129,7 +125,7 @@ TEST(Combat, DamageOfOneHitByKindTimeStopAndHeroineHurt) {
       EXPECT_EQ(e.hurt, 1);
       EXPECT_EQ(e.hurtTimer, 0);
       EXPECT_EQ(hitStopFrames, 1);
-      EXPECT_EQ(SoundLog(), std::vector<int>{!knife && star ? kSoundHard : kSoundAttack});
+      EXPECT_EQ(SoundLog(), std::vector<int>{!knife && star ? sound::kHard : sound::kAttack});
       // Only a strike waits at once and feeds the gauge, and not while time stands still.
       EXPECT_EQ(headless::BlanksWaited(), knife ? 0 : 1);
       EXPECT_EQ(player.timeGauge, !knife && !c.timeStop ? 200 : 0);
@@ -279,7 +275,7 @@ TEST(Combat, KillDropsTheKindsGemsByStrikeOrKnife) {
         EXPECT_EQ(e.dead, 1);
         EXPECT_EQ(e.hurtTimer, 0);
         EXPECT_EQ(e.active, 1);  // drawn once more in this frame
-        EXPECT_EQ(SoundLog().back(), kSoundKill);
+        EXPECT_EQ(SoundLog().back(), sound::kKill);
         EXPECT_EQ(CountEffects(EffectKind::DeathRing), 1);
         // The kill's 300 is paid in time stop too; only the strike's 200 is withheld.
         EXPECT_EQ(player.timeGauge, 300 + (!knife && !stopped ? 200 : 0));
@@ -313,7 +309,7 @@ TEST(Combat, BossKillsWaitAndEndInTheirFountainOrFlash) {
     Check(0);
     EXPECT_EQ(e.dead, 1);
     EXPECT_EQ(headless::BlanksWaited(), 1 + 20);
-    EXPECT_EQ(SoundLog(), (std::vector<int>{kSoundAttack, kSoundBossBlast, kSoundKill}));
+    EXPECT_EQ(SoundLog(), (std::vector<int>{sound::kAttack, sound::kBlast2, sound::kKill}));
     EXPECT_EQ(CountItems(ItemKind::SmallGem, ItemMode::FreeDrop), 2 + 20);
     EXPECT_EQ(CountItems(ItemKind::MidGem, ItemMode::FreeDrop), 15);
     EXPECT_EQ(CountItems(ItemKind::BigGem, ItemMode::FreeDrop), 10);
@@ -327,7 +323,7 @@ TEST(Combat, BossKillsWaitAndEndInTheirFountainOrFlash) {
   Check(0);
   EXPECT_EQ(p.dead, 1);
   EXPECT_EQ(headless::BlanksWaited(), 20);
-  EXPECT_EQ(SoundLog(), (std::vector<int>{kSoundAttack, kSoundKill, kSoundBossBlast}));
+  EXPECT_EQ(SoundLog(), (std::vector<int>{sound::kAttack, sound::kKill, sound::kBlast2}));
   EXPECT_EQ(CountItems(), 0);
   // After the knife's spark, the flash takes the next free slot and the ring the one after, both
   // on the boss's centre.

@@ -11,6 +11,7 @@
 #include "simulation/enemy_shots.h"
 #include "simulation/ordinary_enemies.h"
 #include "simulation/player.h"
+#include "state/asset_tables.h"
 #include "tests/support/seeded_draws.h"
 #include "tests/support/world_harness.h"
 
@@ -245,7 +246,7 @@ TEST(OrdinaryEnemies, SecondBigFairyChargesInItsTriggerFrame) {
   Room(200);
   EnemyRecord& e = Put(EnemyKind::BigFairy2, 250.6, 100);
   UpdateBigFairy2(0);
-  EXPECT_EQ(CountSound(22), 1);
+  EXPECT_EQ(CountSound(sound::kCharge), 1);
   ASSERT_EQ(world::effects[0].active, 1);
   EXPECT_EQ(world::effects[0].kind, static_cast<int>(EffectKind::ChargeHaze));
   EXPECT_EQ(world::effects[0].x, 262);  // trunc(250.6 + 12)

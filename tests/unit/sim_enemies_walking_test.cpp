@@ -9,6 +9,7 @@
 #include "simulation/enemies.h"
 #include "simulation/player.h"
 #include "simulation/walking_enemies.h"
+#include "state/asset_tables.h"
 #include "tests/support/world_harness.h"
 
 namespace {
@@ -16,11 +17,6 @@ namespace {
 using namespace testing_support;
 using world::enemies;
 using world::player;
-
-constexpr int kSoundLand = 1;
-constexpr int kSoundJump = 6;
-constexpr int kSoundHeavyLanding = 17;
-constexpr int kSoundBlast = 18;
 
 // 60 columns, 12 rows: a floor at row 11 (its top at y 176) with a pit in columns 15 to 17, and
 // a two-tile wall on the floor at column 5.
@@ -179,13 +175,13 @@ TEST(WalkingEnemies, StarWalksOnTheFloorUntilItsFirstFallThenHopsAtEveryLanding)
   EXPECT_DOUBLE_EQ(e.vx, -1.0);  // chosen toward her, replacing the built -1.5
   for (int f = 0; f < 10; ++f) UpdateStar(0);
   EXPECT_DOUBLE_EQ(e.y, 156);
-  EXPECT_EQ(CountSound(kSoundLand), 0);
+  EXPECT_EQ(CountSound(sound::kLand), 0);
   // Dropped in the air over the floor, well clear of the pit: the first landing starts the hops.
   Course();
   PlaceHeroine(300, 133);
   EnemyRecord& s = Put(EnemyKind::Star, 500, 100);
   int frames = 0;
-  while (CountSound(kSoundLand) == 0 && frames < 200) {
+  while (CountSound(sound::kLand) == 0 && frames < 200) {
     UpdateStar(0);
     ++frames;
   }
@@ -195,11 +191,11 @@ TEST(WalkingEnemies, StarWalksOnTheFloorUntilItsFirstFallThenHopsAtEveryLanding)
   UpdateStar(0);
   EXPECT_LT(s.y, landed);  // the hop has begun
   frames = 0;
-  while (CountSound(kSoundLand) < 3 && frames < 400) {
+  while (CountSound(sound::kLand) < 3 && frames < 400) {
     UpdateStar(0);
     ++frames;
   }
-  EXPECT_EQ(CountSound(kSoundLand), 3);
+  EXPECT_EQ(CountSound(sound::kLand), 3);
   EXPECT_DOUBLE_EQ(s.vx, -1.0);  // only walls turn it
 }
 
@@ -236,7 +232,7 @@ TEST(WalkingEnemies, BucketFallsLandsLoudStandsUpAndRuns) {
     if (++frames > 200) break;
   }
   ASSERT_EQ(e.state, 2);
-  EXPECT_EQ(CountSound(kSoundLand), 2);  // two voices in the landing frame
+  EXPECT_EQ(CountSound(sound::kLand), 2);  // two voices in the landing frame
   EXPECT_DOUBLE_EQ(e.vy, 0);
   const double bottom = e.y + e.height;
   // The landing frame counted the first of the 20 frames of standing up.
@@ -258,7 +254,7 @@ TEST(WalkingEnemies, BucketFallsLandsLoudStandsUpAndRuns) {
   }
   EXPECT_DOUBLE_EQ(e.vx, v);
   EXPECT_DOUBLE_EQ(std::fabs(v), 4.000000000000002);
-  EXPECT_EQ(CountSound(kSoundJump), 3);  // at the 10th step of each 20-frame stride
+  EXPECT_EQ(CountSound(sound::kJump), 3);  // at the 10th step of each 20-frame stride
 }
 
 TEST(WalkingEnemies, BucketHittingTheWallBelowFullSpeedComesBack) {
@@ -309,7 +305,7 @@ TEST(WalkingEnemies, DashingFairyWakesWhenHitDashesJumpsAndRecovers) {
     UpdateDashingFairy(0);
     ++air;
   }
-  EXPECT_EQ(SoundLog(), (std::vector<int>{kSoundHeavyLanding, kSoundBlast}));
+  EXPECT_EQ(SoundLog(), (std::vector<int>{sound::kImpact, sound::kBlast}));
   EXPECT_DOUBLE_EQ(e.y + e.height, 176);
   EXPECT_EQ(e.state, 3);
   for (int f = 1; f < 60; ++f) UpdateDashingFairy(0);

@@ -10,6 +10,7 @@
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
 #include "simulation/world_update.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
 #include "tests/support/heroine_room.h"
 #include "tests/support/world_harness.h"
@@ -41,7 +42,7 @@ TEST(PlayerGroundAttack, PressesOnFramesOneAndSixChainTheSwings) {
   StepWorld(kAttack);  // frame 6: the second swing starts at its own frame 1
   EXPECT_EQ(player.groundCombo, 1);
   EXPECT_EQ(player.groundAttackTimer, 2);
-  EXPECT_EQ(CountSound(kSoundSwing), 2);
+  EXPECT_EQ(CountSound(sound::kSwing), 2);
 
   // The second swing runs its 20 frames to the end.
   StepWorld(kNoKey, 18);
@@ -65,7 +66,7 @@ TEST(PlayerGroundAttack, ThirdChainedPressWrapsToTheFirstSwing) {
   StepWorld(kNoKey, 4);
   StepWorld(kAttack);
   EXPECT_EQ(player.groundCombo, 0);
-  EXPECT_EQ(CountSound(kSoundSwing), 3);
+  EXPECT_EQ(CountSound(sound::kSwing), 3);
 }
 
 // A jump pressed in a swing's wind-up waits for the blade: it starts in the frame the wind-up
@@ -101,7 +102,7 @@ TEST(PlayerGroundAttack, PressesDuringTheWindUpAreIgnored) {
     const bool chained = p == 6;
     EXPECT_EQ(player.groundCombo, chained ? 1 : 0);
     EXPECT_EQ(player.groundAttackTimer, chained ? 2 : p + 1);
-    EXPECT_EQ(CountSound(kSoundSwing), chained ? 2 : 1);
+    EXPECT_EQ(CountSound(sound::kSwing), chained ? 2 : 1);
   }
 }
 
@@ -218,8 +219,8 @@ TEST(PlayerSlide, FiftyTwoPixelsInEighteenFramesThenStandsUp) {
     EXPECT_EQ(player.height, 43);
     EXPECT_DOUBLE_EQ(player.y, kStandY);
     EXPECT_EQ(player.headroomStuck, 0);
-    EXPECT_EQ(CountSound(kSoundSlide), 1);
-    EXPECT_EQ(CountSound(kSoundSwing), 0);
+    EXPECT_EQ(CountSound(sound::kSlide), 1);
+    EXPECT_EQ(CountSound(sound::kSwing), 0);
   }
 }
 
@@ -352,13 +353,13 @@ TEST(PlayerAirJump, OncePerStayInTheAir) {
     EXPECT_EQ(player.airJumpsLeft, 0);
     EXPECT_EQ(player.airJumpFlag, 0);  // it lasts only its own frame
     EXPECT_EQ(player.actionBusy, 0);
-    EXPECT_EQ(CountSound(kSoundSwing), 1);
+    EXPECT_EQ(CountSound(sound::kSwing), 1);
 
     StepWorld(kNoKey, 5);
     const double vy = player.vy;
     StepWorld(kJump);
     EXPECT_GT(player.vy, vy);  // only gravity
-    EXPECT_EQ(CountSound(kSoundSwing), 1);
+    EXPECT_EQ(CountSound(sound::kSwing), 1);
 
     for (int i = 0; i < 200 && player.airborne == 1; ++i) StepWorld();
     ASSERT_EQ(player.airborne, 0);
@@ -426,7 +427,7 @@ TEST(PlayerKnife, ThrownRightStartsBesideHerAndLeaves320PixelsAway) {
   EXPECT_DOUBLE_EQ(knife.x, 116 + 10);
   EXPECT_DOUBLE_EQ(knife.y, kStandY + 11);
   EXPECT_EQ(player.actionBusy, 0);
-  EXPECT_EQ(CountSound(kSoundSwing), 1);
+  EXPECT_EQ(CountSound(sound::kSwing), 1);
 
   double lastX = knife.x;
   for (int frame = 0; frame < 60 && knife.active == 1; ++frame) {
@@ -438,7 +439,7 @@ TEST(PlayerKnife, ThrownRightStartsBesideHerAndLeaves320PixelsAway) {
   EXPECT_EQ(knife.active, 0);
   EXPECT_DOUBLE_EQ(lastX, 416);
   EXPECT_DOUBLE_EQ(knife.x, 426);
-  EXPECT_EQ(CountSound(kSoundSwing), 1);
+  EXPECT_EQ(CountSound(sound::kSwing), 1);
 }
 
 TEST(PlayerKnife, ThrownLeftStaysExactlyOn320AndGoesBeyond) {
@@ -518,7 +519,7 @@ TEST(PlayerTimeStop, FullGaugeFreezesTheWorldForNinetyFrames) {
   EXPECT_EQ(frozen.back(), 90);
   EXPECT_EQ(player.timeStopActive, 0);
   EXPECT_EQ(player.timeGauge, 0);
-  EXPECT_EQ(CountSound(kSoundTime), 1);
+  EXPECT_EQ(CountSound(sound::kTime), 1);
 }
 
 TEST(PlayerTimeStop, NothingBelowAFullGaugeOrDuringAWindUp) {
@@ -538,7 +539,7 @@ TEST(PlayerTimeStop, NothingBelowAFullGaugeOrDuringAWindUp) {
     StepWorld(kSpecial);
     EXPECT_EQ(player.timeStopActive, c.active);
     EXPECT_EQ(player.timeGauge, c.gaugeAfter);
-    EXPECT_EQ(CountSound(kSoundTime), c.active);
+    EXPECT_EQ(CountSound(sound::kTime), c.active);
   }
 }
 
@@ -571,7 +572,7 @@ TEST(PlayerHurt, KnockBackLockAndInvincibility) {
     EXPECT_EQ(player.hurtTimer, 0);
     // Free since frame 23: she walked back toward the source 2 pixels a frame.
     EXPECT_NEAR((player.x - 300) * away, 11 - 2 * 70, 1e-9);
-    EXPECT_EQ(CountSound(kSoundDamage), 1);
+    EXPECT_EQ(CountSound(sound::kDamage), 1);
     EXPECT_EQ(stagePhase, static_cast<int>(StagePhase::Playing));
   }
 }
@@ -628,7 +629,7 @@ TEST(PlayerHurt, LethalHitHoldsThePictureThenDying) {
   HitFrom(1, player.hp);
   const int blanks = headless::BlanksWaited();
   StepWorld(kLeft);
-  EXPECT_EQ(CountSound(kSoundDamage), 0);
+  EXPECT_EQ(CountSound(sound::kDamage), 0);
   EXPECT_EQ(headless::BlanksWaited(), blanks);
   EXPECT_EQ(stagePhase, static_cast<int>(StagePhase::Playing));
   StepWorld(kLeft);

@@ -6,6 +6,7 @@
 
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
 #include "state/input.h"
 #include "tests/support/world_harness.h"
 
@@ -154,7 +155,7 @@ TEST(PlayerJump, FullJumpHeightDurationAndSounds) {
   StepWorld(kJump);
   ys.push_back(player.y);
   EXPECT_DOUBLE_EQ(player.vy, -35);
-  EXPECT_EQ(CountSound(kSoundJump), 1);
+  EXPECT_EQ(CountSound(sound::kJump), 1);
   int frames = 1;
   while (player.airborne == 1 && frames < 200) {
     StepWorld(kJump);
@@ -172,7 +173,7 @@ TEST(PlayerJump, FullJumpHeightDurationAndSounds) {
   for (double y : ys) apex = std::min(apex, y);
   EXPECT_NEAR(y0 - apex, 58.6, 1e-9);
   EXPECT_DOUBLE_EQ(player.y, y0);
-  EXPECT_EQ(CountSound(kSoundLand), 1);
+  EXPECT_EQ(CountSound(sound::kLand), 1);
   // 25 frames up to the apex and 24 to come down: the fall gains 0.22 a frame from rest.
   EXPECT_EQ(frames, 49);
 }
@@ -234,8 +235,8 @@ TEST(PlayerJump, PressBufferedUpToNineFramesBeforeLanding) {
     const bool jumped = player.vy == -35;
     EXPECT_EQ(jumped, early <= 9) << early;
     EXPECT_EQ(player.airborne, jumped ? 1 : 0) << early;
-    EXPECT_EQ(CountSound(kSoundJump), 0) << early;  // within 5 frames of touching down: silent
-    EXPECT_EQ(CountSound(kSoundLand), 1) << early;
+    EXPECT_EQ(CountSound(sound::kJump), 0) << early;  // within 5 frames of touching down: silent
+    EXPECT_EQ(CountSound(sound::kLand), 1) << early;
   }
 }
 
@@ -265,7 +266,7 @@ TEST(PlayerJump, GraceFramesAfterWalkingOffALedge) {
       jumped = player.vy == -35;
     }
     EXPECT_EQ(jumped, pressAt <= 5) << pressAt;
-    EXPECT_EQ(CountSound(kSoundJump), 0) << pressAt;
+    EXPECT_EQ(CountSound(sound::kJump), 0) << pressAt;
   }
 }
 
@@ -303,7 +304,7 @@ TEST(PlayerFall, LandsFlushAfterEveryFallSpeed) {
           ASSERT_LE(std::trunc(player.y), floorY) << tenths << " " << above;
         }
         EXPECT_DOUBLE_EQ(player.y, floorY) << tenths << " " << above;
-        EXPECT_EQ(CountSound(kSoundLand), 1) << tenths << " " << above;
+        EXPECT_EQ(CountSound(sound::kLand), 1) << tenths << " " << above;
       }
 }
 
@@ -367,13 +368,13 @@ TEST(PlayerJump, CeilingBump) {
     if (airJumps == 1) {
       // Snapped under the ceiling, pushed 1 down, speed 0; hanging until gravity starts at
       // riseFrames 9.
-      EXPECT_EQ(CountSound(kSoundLand), 1);
+      EXPECT_EQ(CountSound(sound::kLand), 1);
       EXPECT_DOUBLE_EQ(vys[5], 0);
       for (int f = 5; f <= 8; ++f) EXPECT_DOUBLE_EQ(ys[f], 129) << f;
       EXPECT_NEAR(ys[9], 129.22, 1e-12);
     } else {
       // Pressed against the ceiling while the upward speed lasts.
-      EXPECT_EQ(CountSound(kSoundLand), 0);
+      EXPECT_EQ(CountSound(sound::kLand), 0);
       for (int f = 5; f < 12; ++f) EXPECT_DOUBLE_EQ(ys[f], 128) << f;
       EXPECT_LT(vys[11], 0);
     }

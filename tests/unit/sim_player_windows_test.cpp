@@ -7,6 +7,7 @@
 #include "simulation/player.h"
 #include "simulation/player_actions.h"
 #include "simulation/sound_events.h"
+#include "state/asset_tables.h"
 #include "tests/support/heroine_room.h"
 #include "tests/support/world_harness.h"
 
@@ -47,8 +48,8 @@ TEST(PlayerWindows, AirJumpComesOnTheSeventhFrameAfterTheTakeOff) {
     StepWorld(kJump);
     EXPECT_EQ(player.airJumpsLeft, c.airJump ? 0 : 1);
     EXPECT_DOUBLE_EQ(player.vy, c.airJump ? -40 : vy + 2.2);
-    EXPECT_EQ(CountSound(kSoundSwing), c.airJump ? 1 : 0);
-    EXPECT_EQ(CountSound(kSoundJump), 1);  // the take-off's only
+    EXPECT_EQ(CountSound(sound::kSwing), c.airJump ? 1 : 0);
+    EXPECT_EQ(CountSound(sound::kJump), 1);  // the take-off's only
   }
 }
 
@@ -63,7 +64,7 @@ TEST(PlayerWindows, JumpSoundFromTheSixthFrameOnTheGround) {
     ASSERT_EQ(player.airborne, 0);
     StepWorld(kJump);
     EXPECT_DOUBLE_EQ(player.vy, -35);
-    EXPECT_EQ(CountSound(kSoundJump), groundFrame >= 6 ? 1 : 0);
+    EXPECT_EQ(CountSound(sound::kJump), groundFrame >= 6 ? 1 : 0);
   }
 }
 
@@ -124,7 +125,7 @@ TEST(PlayerWindows, SwingChainsFromItsSixthToItsTwentiethFrame) {
       const std::int32_t timer = air ? player.airAttackTimer : player.groundAttackTimer;
       EXPECT_EQ(timer, c.starts ? 2 : c.pressFrame + 1);
       EXPECT_EQ(air ? player.airCombo : player.groundCombo, c.combo);
-      EXPECT_EQ(CountSound(kSoundSwing), c.starts ? 2 : 1);
+      EXPECT_EQ(CountSound(sound::kSwing), c.starts ? 2 : 1);
     }
 }
 
@@ -164,7 +165,7 @@ TEST(PlayerWindows, SwingWindUpHoldsOffTheOtherActionsUntilItsBladeIsOut) {
       case Then::TimeStop:
         StepWorld(kSpecial);
         EXPECT_EQ(player.timeStopActive, c.starts ? 1 : 0);
-        EXPECT_EQ(CountSound(kSoundTime), c.starts ? 1 : 0);
+        EXPECT_EQ(CountSound(sound::kTime), c.starts ? 1 : 0);
         break;
     }
   }
@@ -186,7 +187,7 @@ TEST(PlayerWindows, NextSlideFromTheFrameAfterTheLast) {
     EXPECT_EQ(player.slideTimer, slides ? 2 : 0);
     EXPECT_EQ(player.height, slides ? 16 : 43);
     EXPECT_EQ(player.groundAttackTimer, slides ? 0 : 2);
-    EXPECT_EQ(CountSound(kSoundSlide), slides ? 2 : 1);
+    EXPECT_EQ(CountSound(sound::kSlide), slides ? 2 : 1);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "simulation/player.h"
 #include "simulation/shot_kinds.h"
 #include "simulation/stage_map.h"
+#include "state/asset_tables.h"
 #include "state/run_values.h"
 #include "tests/support/world_harness.h"
 
@@ -20,9 +21,6 @@ using testing_support::kNoKey;
 using testing_support::PlaceHeroineOnFloor;
 
 constexpr int kFloorTop = 240;
-constexpr int kSoundAttack = 3;
-constexpr int kSoundGekiha = 5;
-constexpr int kSoundBeam = 14;
 constexpr int kTagDamage = 77;  // marks the shot under test; every child does 1
 
 // 60x20 tiles (960x320 pixels), a solid floor from pixel row 240 down; pit columns are left open
@@ -329,9 +327,9 @@ TEST(ShotKinds, ADelayedBeamFiresAStraightChainAtTheHeroine) {
   FloorMap();
   SpawnEnemyShot(ShotKind::DelayedBeam, 1, 300, 100, 0);
   for (int n = 0; n < 89; ++n) UpdateEnemyShots();
-  EXPECT_EQ(CountSound(kSoundBeam), 0);
+  EXPECT_EQ(CountSound(sound::kBeam), 0);
   UpdateEnemyShots();
-  EXPECT_EQ(CountSound(kSoundBeam), 1);
+  EXPECT_EQ(CountSound(sound::kBeam), 1);
   EXPECT_EQ(enemyShots[0].active, 0);
   const double t = std::atan2(218 - 107.0, 488 - 307.0);  // her centre (488, 218) from (307, 107)
   EXPECT_DOUBLE_EQ(enemyShots[0].angle, t);
@@ -359,7 +357,7 @@ TEST(ShotKinds, ABeamFiredOutOfTheMapIsSilentAndLeavesNothing) {
   testing_support::PlaceHeroine(-100, 80);  // left of the charge at the map's left edge
   SpawnEnemyShot(ShotKind::DelayedBeam, 1, 0, 100, 0);
   for (int n = 0; n < 90; ++n) UpdateEnemyShots();
-  EXPECT_EQ(CountSound(kSoundBeam), 0);
+  EXPECT_EQ(CountSound(sound::kBeam), 0);
   for (const ShotRecord& s : enemyShots) EXPECT_EQ(s.active, 0);
 }
 
@@ -370,7 +368,7 @@ TEST(ShotKinds, AFireBallLandsAsAPillarThatMarches) {
   int n = 0;
   while (ball.active == 1 && n < 200) UpdateEnemyShots(), ++n;
   ASSERT_EQ(ball.active, 0);
-  EXPECT_EQ(CountSound(kSoundAttack), 1);
+  EXPECT_EQ(CountSound(sound::kAttack), 1);
   const ShotRecord& pillar = enemyShots[1];
   ASSERT_TRUE(ShotIs(pillar, ShotKind::FirePillarLeft));
   EXPECT_DOUBLE_EQ(pillar.x, ball.x);
@@ -382,7 +380,7 @@ TEST(ShotKinds, AFireBallLandsAsAPillarThatMarches) {
   const double x0 = pillar.x;
   const double y0 = pillar.y;
   for (int k = 0; k < 10; ++k) UpdateEnemyShots();
-  EXPECT_EQ(CountSound(kSoundAttack), 2);
+  EXPECT_EQ(CountSound(sound::kAttack), 2);
   EXPECT_EQ(ActiveOfKind(ShotKind::FirePillarLeft).size(), 2u);
   const ShotRecord& next = enemyShots[0];  // the ball's entry, free again
   ASSERT_TRUE(ShotIs(next, ShotKind::FirePillarLeft));
@@ -396,7 +394,7 @@ TEST(ShotKinds, AFireBallWithoutFloorFliesOn) {
   for (int n = 0; n < 40; ++n) UpdateEnemyShots();
   EXPECT_DOUBLE_EQ(enemyShots[0].x, 470 + 80);
   EXPECT_DOUBLE_EQ(enemyShots[0].y, 140 + 60);
-  EXPECT_EQ(CountSound(kSoundAttack), 0);
+  EXPECT_EQ(CountSound(sound::kAttack), 0);
   for (int n = 0; n < 200; ++n) UpdateEnemyShots();
   EXPECT_EQ(enemyShots[0].active, 0);  // culled below the map
   EXPECT_TRUE(ActiveOfKind(ShotKind::FirePillarRight).empty());
@@ -407,7 +405,7 @@ TEST(ShotKinds, APillarChainGoesOnePillarPastTheMapEdge) {
   PlaceHeroineOnFloor(800, kFloorTop);
   SpawnEnemyShot(ShotKind::FirePillarRight, 1, 950, 150, 0);
   for (int n = 0; n < 10; ++n) UpdateEnemyShots();
-  EXPECT_EQ(CountSound(kSoundAttack), 1);
+  EXPECT_EQ(CountSound(sound::kAttack), 1);
   EXPECT_EQ(enemyShots[1].active, 0);  // made at x 965 and culled in its first update
   EXPECT_DOUBLE_EQ(enemyShots[1].x, 965);
 }
@@ -437,9 +435,9 @@ TEST(ShotKinds, AScatterShotBecomesAnAimingShotThatAimsOnce) {
   FloorMap();
   SpawnEnemyShot(ShotKind::ScatterShot, 1, 403, 103, 0);  // top-left (400, 100), vx 4
   for (int n = 0; n < 20; ++n) UpdateEnemyShots();
-  EXPECT_EQ(CountSound(kSoundGekiha), 0);
+  EXPECT_EQ(CountSound(sound::kKill), 0);
   UpdateEnemyShots();
-  EXPECT_EQ(CountSound(kSoundGekiha), 1);
+  EXPECT_EQ(CountSound(sound::kKill), 1);
   EXPECT_EQ(enemyShots[0].active, 0);
   const ShotRecord& aiming = enemyShots[1];
   ASSERT_TRUE(ShotIs(aiming, ShotKind::AimingShot));
@@ -486,7 +484,7 @@ TEST(ShotKinds, TimeStopFreezesEveryShot) {
     EXPECT_EQ(enemyShots[i].radius, before[i].radius) << i;
   }
   EXPECT_EQ(enemyShots[3].active, 0);  // the pillar made nothing
-  EXPECT_EQ(CountSound(kSoundAttack), 0);
+  EXPECT_EQ(CountSound(sound::kAttack), 0);
   world::player.timeStopActive = 0;
   testing_support::StepWorld(testing_support::kNoKey, 1);
   EXPECT_EQ(enemyShots[0].age, before[0].age + 1);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,30 @@ TEST(ShotPool, CullingKeepsTheBoundsAndFreesWhatLiesBeyond) {
       EXPECT_EQ(s.active == 1, c.kept)
           << "kind " << s.kind << " at (" << c.x << ", " << c.y << ") heroine (" << c.hx << ", " << c.hy << ")";
     }
+  }
+}
+
+// Which kinds leave with the screen, kind by kind: a still shot far above and left of the map is
+// gone after one update, or still there.
+TEST(ShotPool, EachKindIsCulledByPositionOrNot) {
+  const std::set<ShotKind> culled = {
+      ShotKind::AimedPellet,   ShotKind::HorizontalOrb,  ShotKind::LobbedSeed,      ShotKind::IceWaveLeft,
+      ShotKind::TrailBeam,     ShotKind::IceWaveRight,   ShotKind::RadialPellet,    ShotKind::AngledPellet,
+      ShotKind::SpikeWaveLeft, ShotKind::SpikeWaveRight, ShotKind::DelayedBeam,     ShotKind::BeamSegment,
+      ShotKind::BurstSeed,     ShotKind::SeedFragment,   ShotKind::WaveBlast,       ShotKind::FireBallLeft,
+      ShotKind::FireBallRight, ShotKind::FirePillarLeft, ShotKind::FirePillarRight, ShotKind::BouncingPellet,
+  };
+  for (int n = 0; n < kShotKindCount; ++n) {
+    OpenMap();
+    PlaceHeroine(400, 300);
+    ShotRecord& s = enemyShots[0];
+    s = ShotRecord{};
+    s.kind = n;
+    s.active = 1;
+    s.width = s.height = 6;
+    s.x = s.y = -5000;
+    UpdateEnemyShots();
+    EXPECT_EQ(s.active == 0, culled.count(static_cast<ShotKind>(n)) == 1) << "kind " << n;
   }
 }
 

@@ -53,13 +53,6 @@ void Canvas::Blend(int x, int y, Rgba c) {
     d = Rgba(ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), Clamp8(oa * 255));
 }
 
-void Canvas::Add(int x, int y, Rgba c) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-    Rgba& d = px_[size_t(y) * w_ + x];
-    d = Rgba(std::min(255, d.r + c.r), std::min(255, d.g + c.g), std::min(255, d.b + c.b),
-             std::max(d.a, c.a));
-}
-
 void Canvas::Fill(Rgba c) { std::fill(px_.begin(), px_.end(), c); }
 
 void Canvas::Rect(int x, int y, int w, int h, Rgba c) {
@@ -145,18 +138,6 @@ void Canvas::Polygon(const std::vector<std::pair<double, double>>& pts, Rgba c) 
     }
 }
 
-void Canvas::Glow(double cx, double cy, double r, Rgba c, double power) {
-    for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
-        for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
-            double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / r;
-            if (d >= 1.0) continue;
-            double f = std::pow(1.0 - d, power);
-            Rgba s(Clamp8(c.r * f), Clamp8(c.g * f), Clamp8(c.b * f), Clamp8(c.a * f));
-            if (s.a == 0) continue;
-            Add(x, y, s);
-        }
-}
-
 void Canvas::Outline(Rgba c) {
     std::vector<Rgba> src = px_;
     auto at = [&](int x, int y) -> uint8_t {
@@ -184,11 +165,6 @@ Canvas Canvas::MirroredX() const {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) m.Set(x, y, Get(w_ - 1 - x, y));
     return m;
-}
-
-void Canvas::ClearTransparentRgb() {
-    for (auto& p : px_)
-        if (p.a == 0) p = Rgba();
 }
 
 void Canvas::Opaque() {

@@ -28,7 +28,6 @@ public:
     Rgba Get(int x, int y) const;
     void Set(int x, int y, Rgba c);           // replaces the pixel
     void Blend(int x, int y, Rgba c);         // source-over
-    void Add(int x, int y, Rgba c);           // additive RGB, alpha = max
     const std::vector<Rgba>& pixels() const { return px_; }
 
     void Fill(Rgba c);
@@ -39,16 +38,10 @@ public:
     void Circle(double cx, double cy, double r, Rgba c) { Ellipse(cx, cy, r, r, c); }
     void Line(double x0, double y0, double x1, double y1, Rgba c, double thick = 1.0);
     void Polygon(const std::vector<std::pair<double, double>>& pts, Rgba c);
-    // Soft round glow, colour scaled by falloff; used for additive sprites,
-    // so its RGB is zero wherever its alpha is zero.
-    void Glow(double cx, double cy, double r, Rgba c, double power = 2.0);
     // A dark outline around every opaque pixel that touches a transparent one.
     void Outline(Rgba c);
     void Blit(const Canvas& src, int x, int y, bool mirror = false);
     Canvas MirroredX() const;
-    // Zero the colour of fully transparent pixels, so additive drawing
-    // without alpha shows nothing there.
-    void ClearTransparentRgb();
     // Make every pixel opaque (for pictures drawn with transparency off).
     void Opaque();
 

@@ -513,6 +513,8 @@ const std::vector<StageInfo>& AllStages() {
     return stages;
 }
 
+// The generator is built and run before the game and links none of it, so it keeps this copy of
+// the game's tile classes; map_check fails on any code where the two differ.
 Cell ClassOf(int stage, int code) {
     if (code < 1 || code > 255) return Cell::Empty;
     auto in = [&](std::initializer_list<std::pair<int, int>> ranges) {
@@ -585,30 +587,6 @@ std::string MapToCsv(const TileMap& m) {
     return out;
 }
 
-TileMap ParseCsvLikeGame(const std::string& bytes, bool& ok, int& rowsSeen) {
-    TileMap m(120, std::vector<int>(1000, 0));
-    ok = true;
-    size_t pos = 0;
-    int row = 0, col = 0;
-    std::string field;
-    auto store = [&] {
-        if (row < 120 && col < 1000) m[size_t(row)][size_t(col)] = std::atoi(field.c_str());
-        field.clear();
-    };
-    while (true) {
-        int c = pos < bytes.size() ? (unsigned char)bytes[pos++] : 0xFF;
-        if (c == ',') { store(); ++col; }
-        else if (c == '\n') { store(); ++row; col = 0; }
-        else if (c == 0xFF) { store(); break; }
-        else {
-            field += char(c);
-            if (field.size() >= 5) { ok = false; break; }
-        }
-    }
-    rowsSeen = row;
-    return m;
-}
-
 int JumpReach(int dyTiles, bool airJump) {
     if (dyTiles < -64 || dyTiles > 8) return -1;
     const Envelope& e = GetEnvelope();
@@ -620,7 +598,7 @@ std::vector<std::string> CheckMap(const StageInfo& s, const TileMap& m) {
     auto fail = [&](const std::string& what) { bad.push_back(s.file + ": " + what); };
     auto cellName = [](int r, int c) { return "(col " + std::to_string(c) + ", row " + std::to_string(r) + ")"; };
 
-    // 1. Size, code range, and a parse that runs to the end as the game's does.
+    // 1. Size and code range. map_check reads the written files with the game's own parser.
     if (int(m.size()) != s.rows) fail("has " + std::to_string(m.size()) + " rows");
     for (const auto& row : m)
         if (int(row.size()) != s.cols) { fail("a row has " + std::to_string(row.size()) + " columns"); break; }
@@ -628,15 +606,6 @@ std::vector<std::string> CheckMap(const StageInfo& s, const TileMap& m) {
     for (int r = 0; r < s.rows; ++r)
         for (int c = 0; c < s.cols; ++c)
             if (m[size_t(r)][size_t(c)] < 0 || m[size_t(r)][size_t(c)] > 255) fail("code out of range at " + cellName(r, c));
-    {
-        bool ok = false;
-        int rowsSeen = 0;
-        TileMap parsed = ParseCsvLikeGame(MapToCsv(m), ok, rowsSeen);
-        if (!ok || rowsSeen != s.rows) fail("the game's parse stops early");
-        for (int r = 0; r < s.rows && ok; ++r)
-            for (int c = 0; c < s.cols; ++c)
-                if (parsed[size_t(r)][size_t(c)] != m[size_t(r)][size_t(c)]) { fail("parse differs at " + cellName(r, c)); ok = false; break; }
-    }
 
     Grid g{s.stage, s.rows, s.cols, &m};
 

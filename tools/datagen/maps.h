@@ -35,11 +35,6 @@ using TileMap = std::vector<std::vector<int>>;  // [row][col]
 TileMap BuildMap(const StageInfo& s);
 std::string MapToCsv(const TileMap& m);
 
-// Reads a CSV the way the game's loader does (byte by byte, fields of at
-// most four characters, 0xFF ends the file). `ok` is false when the parse
-// stopped early; the result holds what was stored.
-TileMap ParseCsvLikeGame(const std::string& bytes, bool& ok, int& rowsSeen);
-
 // Every broken rule of the map checklist, as readable lines; empty when the
 // map is fine.
 std::vector<std::string> CheckMap(const StageInfo& s, const TileMap& m);
