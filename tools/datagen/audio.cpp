@@ -37,10 +37,10 @@ struct Fx {
     float noise() { return float(rng.Uniform() * 2 - 1); }
 };
 
-// Exponential decay envelope with a tiny attack so nothing clicks.
+// Exponential decay envelope with a tiny attack so nothing clicks; silent before t = 0, so a
+// partial that enters later than the sound's start is not heard until it does.
 double Env(double t, double decay, double attack = 0.003) {
-    double a = t < attack ? t / attack : 1.0;
-    return a * std::exp(-t / decay);
+    return Attack(t, attack) * std::exp(-t / decay);
 }
 
 void Normalize(Samples& s, float peak) {

@@ -22,6 +22,10 @@ inline float Osc(int wave, double phase) {
     }
 }
 
+// A linear rise from silence over `seconds`, and silence before it starts: every partial and note
+// enters through one, so none steps in at full level and clicks.
+inline double Attack(double t, double seconds) { return t <= 0 ? 0.0 : t < seconds ? t / seconds : 1.0; }
+
 inline double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
 // One-pole low-pass; cutoff in Hz.
