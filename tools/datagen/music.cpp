@@ -202,9 +202,7 @@ Samples Compose(const Style& st) {
     // so the turn from the end to the start neither clicks nor cuts.
     const size_t seam = size_t(0.010 * kRate);
     for (size_t i = 0; i < seam; ++i) mix[mix.size() - 1 - i] *= float(i) / float(seam);
-    float peak = 0;
-    for (float v : mix) peak = std::max(peak, std::fabs(v));
-    for (float& v : mix) v = v / peak * 0.85f;
+    ScaleToDb(mix, RmsDb(mix), kTrackDb);
     return mix;
 }
 
