@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "shell/game_snapshot.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
 #include "shell/scene_frame.h"
@@ -28,14 +27,6 @@ const char* const kRegenerate =
     "If the game changed on purpose, find the run again from scratch and say so in the commit:\n"
     "  rm tests/fixtures/replay/whole_game.txt\n"
     "  build/replay_search build/game tests/fixtures/replay/whole_game.txt";
-
-// Every value a frame carries to the next back to zero, as a fresh program has them: earlier
-// tests in the same process leave particles and records behind.
-void ClearCarriedState() {
-  GameSnapshot snapshot = CaptureGame();
-  std::fill(snapshot.values.begin(), snapshot.values.end(), 0);
-  RestoreGame(snapshot);
-}
 
 bool BossScene() {
   return SceneIs(SceneId::Stage1Boss) || SceneIs(SceneId::Stage2Boss) || SceneIs(SceneId::Stage3Boss) ||
@@ -126,7 +117,7 @@ TEST(WholeGameReplay, FinishesTheGameAndTheBossRushFromTheTitleAsRecorded) {
   script.onPresent = [&check](int frame) { check.AtPresent(frame); };
   headless::Install(script);
   ResetRunGlobals();
-  ClearCarriedState();
+  replay::ClearCarriedState();
   ASSERT_EQ(RunGame(), 0);
 
   EXPECT_TRUE(check.firstFault.empty()) << "The replay went astray; the first frame checked that differs:\n"

@@ -11,7 +11,6 @@
 
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
-#include "shell/game_snapshot.h"
 #include "shell/run_game.h"
 #include "state/run_values.h"
 
@@ -100,14 +99,6 @@ class RunFolder {
  private:
   fs::path path_, previous_;
 };
-
-// Every value a frame carries to the next back to zero, as a fresh program has them, so a test
-// process that ran other games first mixes the same run as the tool.
-void ClearCarriedState() {
-  GameSnapshot snapshot = CaptureGame();
-  std::fill(snapshot.values.begin(), snapshot.values.end(), 0);
-  RestoreGame(snapshot);
-}
 
 struct Mixer {
   ReplayMix& out;
