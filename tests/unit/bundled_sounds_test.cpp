@@ -27,8 +27,9 @@ std::vector<fs::path> BundledSounds() {
 // Every play starts a sound from its first sample, and a track's first play starts at its first
 // sample too: one far from zero, or a start that reaches the sound's full level at once, clicks
 // every time. Each starts within 1 % of full scale and stays under half its own peak over its
-// first millisecond.
-TEST(BundledSounds, EachStartsFromSilence) {
+// first millisecond. Each ends within 1 % of full scale as well: an effect stops there, and a
+// track turns from there back to its start at every loop.
+TEST(BundledSounds, EachStartsAndEndsAtSilence) {
   const std::vector<fs::path> files = BundledSounds();
   ASSERT_EQ(files.size(), 36u) << "27 effects and 9 tracks in the bundled data set";
   for (const fs::path& path : files) {
@@ -47,6 +48,7 @@ TEST(BundledSounds, EachStartsFromSilence) {
     for (std::size_t i = 0; i < firstMs; ++i) start = std::max(start, std::abs(static_cast<int>(sound.samples[i])));
     EXPECT_LE(std::abs(static_cast<int>(sound.samples[0])), 328) << "its first sample";
     EXPECT_LE(start, peak / 2) << "its first millisecond, against its peak of " << peak;
+    EXPECT_LE(std::abs(static_cast<int>(sound.samples.back())), 328) << "its last sample";
   }
 }
 
