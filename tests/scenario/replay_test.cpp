@@ -1,7 +1,7 @@
 // The whole game played from the title at normal difficulty, and then the boss rush it opens: the
 // keys of a run found by tools/replay_search.cpp, replayed through RunGame on the bundled data with
 // the run's seed. The scenes, the state of the game at chosen frames and the final save must come
-// out as they did.
+// out as they did, and its sound, mixed as a device pulls it, must never reach full scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "state/run_values.h"
 #include "tests/support/temp_dir.h"
 #include "tools/replay/replay_file.h"
+#include "tools/replay/replay_mix.h"
 
 namespace {
 
@@ -108,13 +109,10 @@ TEST(WholeGameReplay, FinishesTheGameAndTheBossRushFromTheTitleAsRecorded) {
   testing_support::TempWorkingDir dir;
   fs::create_directory_symlink(data, dir.path() / "dat");
   Check check{file, 0, 0, 0, {}, {}};
-  headless::Script script;
-  script.frames = file.frames;
-  script.seed = file.seed;
-  script.input = [&file](int frame) {
-    return replay::ToFrameInput(frame < static_cast<int>(file.keys.size()) ? file.keys[frame] : 0);
-  };
+  headless::Script script = replay::ScriptFor(file);
   script.onPresent = [&check](int frame) { check.AtPresent(frame); };
+  replay::ReplayMix mix;
+  replay::MixAlong(script, file, mix);
   headless::Install(script);
   ResetRunGlobals();
   replay::ClearCarriedState();
@@ -123,6 +121,13 @@ TEST(WholeGameReplay, FinishesTheGameAndTheBossRushFromTheTitleAsRecorded) {
   EXPECT_TRUE(check.firstFault.empty()) << "The replay went astray; the first frame checked that differs:\n"
                                         << check.firstFault << kRegenerate;
   EXPECT_EQ(headless::FramesPresented(), file.frames) << kRegenerate;
+  // The bundled data set is mastered for the sum the game really makes (a track under several
+  // effects at once, up to three voices of each), and keeps some headroom for a run a little
+  // different from this one.
+  for (const replay::SceneMix& row : mix.scenes)
+    EXPECT_EQ(row.levels.fullScale, 0) << row.name << ": samples of its sound at full scale (build/mix_report "
+                                       << "shows the levels of every scene)";
+  EXPECT_LE(mix.whole.PeakDb(), -1.0) << "the peak of the whole game's sound, in dB under full scale";
   // The scenes in the order of a whole game and the rush; a file the search has not finished covers
   // its part.
   std::vector<int> order;

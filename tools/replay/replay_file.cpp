@@ -50,6 +50,16 @@ std::vector<PartDigest> DigestNow() {
   return parts;
 }
 
+headless::Script ScriptFor(const ReplayFile& replay) {
+  headless::Script script;
+  script.frames = replay.frames;
+  script.seed = replay.seed;
+  script.input = [&replay](int frame) {
+    return ToFrameInput(frame < static_cast<int>(replay.keys.size()) ? replay.keys[frame] : 0);
+  };
+  return script;
+}
+
 void ClearCarriedState() {
   GameSnapshot snapshot = CaptureGame();
   std::fill(snapshot.values.begin(), snapshot.values.end(), 0);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
@@ -123,6 +124,7 @@ struct Mixer {
 
   void Present(int frame) {
     Refresh();
+    out.framesPresented = frame;
     while (nextScene < file.scenes.size() && file.scenes[nextScene].frame < frame) ++nextScene;
     if (out.astrayAt < 0 && nextScene < file.scenes.size() && file.scenes[nextScene].frame == frame &&
         file.scenes[nextScene].scene != scene)
@@ -131,6 +133,19 @@ struct Mixer {
 };
 
 }  // namespace
+
+void MixAlong(headless::Script& script, const ReplayFile& file, ReplayMix& out) {
+  out = ReplayMix{};
+  auto mixer = std::make_shared<Mixer>(Mixer{out, file});
+  script.onPresent = [mixer, then = std::move(script.onPresent)](int frame) {
+    mixer->Present(frame);
+    if (then) then(frame);
+  };
+  script.onWait = [mixer, then = std::move(script.onWait)] {
+    mixer->Refresh();
+    if (then) then();
+  };
+}
 
 bool MixReplay(const ReplayFile& file, const fs::path& data, ReplayMix& out, std::string& error) {
   out = ReplayMix{};
@@ -144,15 +159,8 @@ bool MixReplay(const ReplayFile& file, const fs::path& data, ReplayMix& out, std
     error = "cannot make a folder to run the game in: " + problem;
     return false;
   }
-  Mixer mixer{out, file};
-  headless::Script script;
-  script.frames = file.frames;
-  script.seed = file.seed;
-  script.input = [&file](int frame) {
-    return ToFrameInput(frame < static_cast<int>(file.keys.size()) ? file.keys[frame] : 0);
-  };
-  script.onPresent = [&mixer](int frame) { mixer.Present(frame); };
-  script.onWait = [&mixer] { mixer.Refresh(); };
+  headless::Script script = ScriptFor(file);
+  MixAlong(script, file, out);
   headless::Install(script);
   ResetRunGlobals();
   ClearCarriedState();
@@ -161,7 +169,6 @@ bool MixReplay(const ReplayFile& file, const fs::path& data, ReplayMix& out, std
   } catch (const headless::ProcessExit&) {
     // The title's quit item ends the process; the mix up to there is still the replay's.
   }
-  out.framesPresented = headless::FramesPresented();
   headless::Install({});  // no hook left pointing at this run
   return true;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "tools/replay/replay_file.h"
 
 namespace replay {
@@ -62,6 +63,12 @@ std::string SceneName(int scene, bool bossRush);
 // The data folder (dat/ itself, whatever its name) that a folder names: its dat/ when it holds
 // one, else the folder itself.
 std::filesystem::path DataFolder(const std::filesystem::path& folder);
+
+// Makes a run of the replay's script mix its sound into out as it goes: at every refresh the game
+// lets pass (a present or a waited blank) the kit's mixer is pulled for a 60th of a second, as a
+// device would pull it, and measured under the scene of that moment. The script's own hooks still
+// run; file and out must outlive the run.
+void MixAlong(headless::Script& script, const ReplayFile& file, ReplayMix& out);
 
 // Plays the replay from the title on the data folder, in a temporary working folder of its own,
 // and mixes its sound. False with a reason when the game could not be run there.
