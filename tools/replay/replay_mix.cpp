@@ -20,28 +20,29 @@ namespace replay {
 namespace fs = std::filesystem;
 
 void MixLevels::Add(const std::int16_t* s, std::size_t count) {
-  for (std::size_t i = 0; i < count; i += 2) {
+  for (std::size_t i = 0; i + 1 < count; i += 2) {  // a frame: left, right
     if (windowFrames_ == kFramesPerWindow) {
       windowFrames_ = 0;
       windowAtFullScale_ = false;
       ++windows;
     }
-    for (std::size_t c = i; c < i + 2 && c < count; ++c) {
-      const int v = std::abs(static_cast<int>(s[c]));
+    ++windowFrames_;
+    for (const std::int16_t sample : {s[i], s[i + 1]}) {
+      const int v = std::abs(static_cast<int>(sample));
       sumOfSquares += static_cast<double>(v) * v;
       peak = std::max(peak, v);
-      if (v >= 32767) {
-        ++fullScale;
-        if (!windowAtFullScale_) ++windowsAtFullScale;
-        windowAtFullScale_ = true;
-      }
+      if (v < 32767) continue;
+      ++fullScale;
+      if (!windowAtFullScale_) ++windowsAtFullScale;
+      windowAtFullScale_ = true;
     }
-    ++windowFrames_;
   }
   samples += static_cast<long long>(count);
 }
 
-double MixLevels::Seconds() const { return static_cast<double>(samples) / 2 / 44100; }
+double MixLevels::Seconds() const {
+  return static_cast<double>(samples) / audiodevice::kChannels / audiodevice::kRate;
+}
 
 namespace {
 double Db(double level) {

@@ -1,7 +1,8 @@
 // The sound of a replay as the game makes it: the replay played through RunGame on the headless
 // backend, the kit's own mixer pulled for a 60th of a second at every refresh the game lets pass
 // (each present and each waited vertical blank), and the output measured scene by scene. Used by
-// the mix_report tool and by the test that keeps the bundled data's mix under full scale.
+// the mix_report tool and by the whole-game replay test, which keeps the bundled data's mix under
+// full scale.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/audio_device.h"
 #include "platform/headless/headless.h"
 #include "tools/replay/replay_file.h"
 
 namespace replay {
 
-// 44100 Hz at 60 refreshes a second.
-inline constexpr int kFramesPerRefresh = 735;
-// The span the share of clipped moments is counted in: 100 ms.
-inline constexpr int kFramesPerWindow = 4410;
+// The device's frames in one refresh of the 60 Hz clock (735), and in the 100 ms windows the share
+// of clipped moments is counted in.
+inline constexpr int kFramesPerRefresh = audiodevice::kRate / 60;
+inline constexpr int kFramesPerWindow = audiodevice::kRate / 10;
 
 // Levels of a stretch of mixed output (interleaved stereo, 16-bit, as the device gets it).
 struct MixLevels {
