@@ -22,6 +22,9 @@ struct Script {
   std::function<FrameInput(int frame)> input;
   // Called after each present with the number of frames presented so far (1 for the first).
   std::function<void(int frame)> onPresent;
+  // Called at each refresh waited by WaitVerticalBlanks, after it has been counted; with the
+  // presents, these are every refresh the game lets pass (a tool mixes sound in step with them).
+  std::function<void()> onWait = nullptr;
   // From this frame on, clearing or the keyboard read fails (-1: never), for this many calls.
   int failClearFrom = -1;
   int failKeyboardFrom = -1;

@@ -65,6 +65,7 @@ void Present(const std::uint32_t*) {
 
 int WaitTick() {
   ++blanks;
+  if (script.onWait) script.onWait();
   return closed ? -1 : 0;
 }
 

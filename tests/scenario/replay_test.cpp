@@ -1,7 +1,7 @@
 // The whole game played from the title at normal difficulty, and then the boss rush it opens: the
 // keys of a run found by tools/replay_search.cpp, replayed through RunGame on the bundled data with
 // the run's seed. The scenes, the state of the game at chosen frames and the final save must come
-// out as they did.
+// out as they did, and its sound, mixed as a device pulls it, must never reach full scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "shell/game_snapshot.h"
 #include "shell/run_game.h"
 #include "shell/save.h"
 #include "shell/scene_frame.h"
@@ -18,6 +17,7 @@
 #include "state/run_values.h"
 #include "tests/support/temp_dir.h"
 #include "tools/replay/replay_file.h"
+#include "tools/replay/replay_mix.h"
 
 namespace {
 
@@ -28,14 +28,6 @@ const char* const kRegenerate =
     "If the game changed on purpose, find the run again from scratch and say so in the commit:\n"
     "  rm tests/fixtures/replay/whole_game.txt\n"
     "  build/replay_search build/game tests/fixtures/replay/whole_game.txt";
-
-// Every value a frame carries to the next back to zero, as a fresh program has them: earlier
-// tests in the same process leave particles and records behind.
-void ClearCarriedState() {
-  GameSnapshot snapshot = CaptureGame();
-  std::fill(snapshot.values.begin(), snapshot.values.end(), 0);
-  RestoreGame(snapshot);
-}
 
 bool BossScene() {
   return SceneIs(SceneId::Stage1Boss) || SceneIs(SceneId::Stage2Boss) || SceneIs(SceneId::Stage3Boss) ||
@@ -117,21 +109,25 @@ TEST(WholeGameReplay, FinishesTheGameAndTheBossRushFromTheTitleAsRecorded) {
   testing_support::TempWorkingDir dir;
   fs::create_directory_symlink(data, dir.path() / "dat");
   Check check{file, 0, 0, 0, {}, {}};
-  headless::Script script;
-  script.frames = file.frames;
-  script.seed = file.seed;
-  script.input = [&file](int frame) {
-    return replay::ToFrameInput(frame < static_cast<int>(file.keys.size()) ? file.keys[frame] : 0);
-  };
+  headless::Script script = replay::ScriptFor(file);
   script.onPresent = [&check](int frame) { check.AtPresent(frame); };
+  replay::ReplayMix mix;
+  replay::MixAlong(script, file, mix);
   headless::Install(script);
   ResetRunGlobals();
-  ClearCarriedState();
+  replay::ClearCarriedState();
   ASSERT_EQ(RunGame(), 0);
 
   EXPECT_TRUE(check.firstFault.empty()) << "The replay went astray; the first frame checked that differs:\n"
                                         << check.firstFault << kRegenerate;
   EXPECT_EQ(headless::FramesPresented(), file.frames) << kRegenerate;
+  // The bundled data set is mastered for the sum the game really makes (a track under several
+  // effects at once, up to three voices of each), and keeps some headroom for a run a little
+  // different from this one.
+  for (const replay::SceneMix& row : mix.scenes)
+    EXPECT_EQ(row.levels.fullScale, 0) << row.name << ": samples of its sound at full scale (build/mix_report "
+                                       << "shows the levels of every scene)";
+  EXPECT_LE(mix.whole.PeakDb(), -1.0) << "the peak of the whole game's sound, in dB under full scale";
   // The scenes in the order of a whole game and the rush; a file the search has not finished covers
   // its part.
   std::vector<int> order;

@@ -22,6 +22,28 @@ std::vector<uint8_t> WavBytes(const Samples& s, int rate) {
     return b;
 }
 
+double RmsDb(const Samples& s) {
+    double sum = 0;
+    for (float v : s) sum += double(v) * v;
+    return s.empty() ? -200.0 : 10 * std::log10(std::max(sum / double(s.size()), 1e-20));
+}
+
+double LoudestRmsDb(const Samples& s, int rate, double seconds) {
+    const size_t window = std::min(s.size(), std::max<size_t>(1, size_t(seconds * rate)));
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += double(s[i]) * s[i];
+        if (i >= window) sum -= double(s[i - window]) * s[i - window];
+        if (i + 1 >= window) loudest = std::max(loudest, sum);
+    }
+    return s.empty() ? -200.0 : 10 * std::log10(std::max(loudest / double(window), 1e-20));
+}
+
+void ScaleToDb(Samples& s, double levelDb, double db) {
+    const double gain = DbGain(db - levelDb);
+    for (float& v : s) v = float(v * gain);
+}
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -37,17 +59,19 @@ struct Fx {
     float noise() { return float(rng.Uniform() * 2 - 1); }
 };
 
-// Exponential decay envelope with a tiny attack so nothing clicks.
+// Exponential decay envelope with a tiny attack so nothing clicks; silent before t = 0, so a
+// partial that enters later than the sound's start is not heard until it does.
 double Env(double t, double decay, double attack = 0.003) {
-    double a = t < attack ? t / attack : 1.0;
-    return a * std::exp(-t / decay);
+    return Attack(t, attack) * std::exp(-t / decay);
 }
 
-void Normalize(Samples& s, float peak) {
-    float m = 0;
-    for (float v : s) m = std::max(m, std::fabs(v));
-    if (m > 0)
-        for (float& v : s) v = v / m * peak;
+// Sets an effect's loudness: the RMS of its loudest 50 ms, in dB against full scale; a sound
+// whose peak would then stand above kEffectPeakDb is brought down to it.
+void Master(Samples& s, double loudnessDb) {
+    ScaleToDb(s, LoudestRmsDb(s, kRate, 0.05), loudnessDb);
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    if (peak > DbGain(kEffectPeakDb)) ScaleToDb(s, 20 * std::log10(peak), kEffectPeakDb);
     // Fade the last 5 ms so every effect ends on silence.
     size_t n = std::min<size_t>(s.size(), kRate / 200);
     for (size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= float(i) / float(n);
@@ -107,9 +131,13 @@ Samples Notes(std::initializer_list<double> midi, double step, int wave, double 
 
 }  // namespace
 
+// Steady tones (the jump, the shots, the alarm, the charge) sit a few dB under kEffectDb: a bright
+// tone is heard louder than a noise burst of the same RMS, and the shots come in volleys. The gems
+// sit 9 dB under: a handful picked up in one frame restarts all three voices of each gem sound at
+// once, and three voices of one sound add in phase.
 void MakeSounds(Out& out) {
-    auto save = [&](const char* name, Samples s, float peak = 0.8f) {
-        Normalize(s, peak);
+    auto save = [&](const char* name, Samples s, double loudnessDb = kEffectDb) {
+        Master(s, loudnessDb);
         out.Bytes(std::string("dat/sound/") + name + ".wav", WavBytes(s, kRate));
     };
     // Taking a hit: a harsh falling buzz over a thud.
@@ -117,28 +145,28 @@ void MakeSounds(Out& out) {
                           {Noise(0.2, 0.06, [](double) { return 1500.0; }, 2), 0.6f}}));
     // Landing: a soft low thump.
     save("land", Mixed({{Sweep(0.1, 0, 130, 55, 0.03), 1.0f},
-                        {Noise(0.08, 0.02, [](double) { return 600.0; }, 3), 0.5f}}), 0.6f);
+                        {Noise(0.08, 0.02, [](double) { return 600.0; }, 3), 0.5f}}));
     // Sword swing: a whoosh whose brightness rises and falls.
-    save("swing", Noise(0.18, 0.08, [](double u) { return 600 + 5000 * std::sin(u * 3.14159); }, 4), 0.7f);
+    save("swing", Noise(0.18, 0.08, [](double u) { return 600 + 5000 * std::sin(u * 3.14159); }, 4));
     // A blade connecting: sharp crack plus a ringing body.
     save("attack", Mixed({{Noise(0.12, 0.025, [](double) { return 7000.0; }, 5), 1.0f},
                           {Sweep(0.15, 1, 260, 140, 0.04), 0.7f}}));
     // Sliding: gritty scrape.
-    save("slide", Noise(0.32, 0.2, [](double u) { return 2500 - 1800 * u; }, 6), 0.6f);
+    save("slide", Noise(0.32, 0.2, [](double u) { return 2500 - 1800 * u; }, 6));
     // An enemy destroyed: pop, falling chirp and a spray of noise.
     save("gekiha", Mixed({{Sweep(0.35, 4, 900, 120, 0.12), 1.0f},
                           {Noise(0.3, 0.1, [](double u) { return 5000 - 4000 * u; }, 7), 0.7f}}));
     // Jump: a quick rising blip.
-    save("jump", Sweep(0.13, 4, 280, 760, 0.09), 0.55f);
+    save("jump", Sweep(0.13, 4, 280, 760, 0.09), kEffectDb - 3);
     // Gem: two bright high notes.
-    save("item", Notes({88, 95}, 0.05, 0, 0.06), 0.6f);
+    save("item", Notes({88, 95}, 0.05, 0, 0.06), kEffectDb - 9);
     // Heal: a rising arpeggio.
-    save("heal", Notes({72, 76, 79, 84, 88}, 0.07, 3, 0.12), 0.7f);
-    save("item2", Notes({84, 88, 91}, 0.045, 0, 0.07), 0.6f);
-    save("item3", Notes({79, 86, 91, 98}, 0.05, 4, 0.1), 0.6f);
+    save("heal", Notes({72, 76, 79, 84, 88}, 0.07, 3, 0.12));
+    save("item2", Notes({84, 88, 91}, 0.045, 0, 0.07), kEffectDb - 9);
+    save("item3", Notes({79, 86, 91, 98}, 0.05, 4, 0.1), kEffectDb - 9);
     // Shots.
-    save("shot", Sweep(0.09, 1, 1100, 500, 0.05), 0.45f);
-    save("shot2", Sweep(0.14, 4, 700, 250, 0.07), 0.5f);
+    save("shot", Sweep(0.09, 1, 1100, 500, 0.05), kEffectDb - 3);
+    save("shot2", Sweep(0.14, 4, 700, 250, 0.07), kEffectDb - 3);
     // The bucket creature: a springy boing.
     {
         Fx fx(0.45, 8);
@@ -148,7 +176,7 @@ void MakeSounds(Out& out) {
             fx.phase += f / kRate;
             fx.s[i] = float(Osc(3, fx.phase) * Env(t, 0.2));
         }
-        save("wellra", fx.s, 0.6f);
+        save("wellra", fx.s, kEffectDb - 2);
     }
     // Beam: a sustained wobbling buzz.
     {
@@ -161,7 +189,7 @@ void MakeSounds(Out& out) {
             double env = std::min(1.0, t / 0.03) * (1 - u);
             fx.s[i] = float((Osc(2, fx.phase) + 0.5 * Osc(1, fx.phase2)) * env);
         }
-        save("beam", fx.s, 0.6f);
+        save("beam", fx.s);
     }
     // Ice: a cold shimmer of high partials.
     {
@@ -173,15 +201,15 @@ void MakeSounds(Out& out) {
             for (int k = 0; k < 5; ++k) v += std::sin(2 * 3.14159265 * freqs[k] * t + k) * Env(t - k * 0.04, 0.12);
             fx.s[i] = float(v);
         }
-        save("ice", fx.s, 0.5f);
+        save("ice", fx.s);
     }
     save("jump2", Mixed({{Sweep(0.16, 4, 400, 1100, 0.1), 1.0f},
-                         {Noise(0.12, 0.06, [](double u) { return 2000 + 4000 * u; }, 11), 0.5f}}), 0.55f);
+                         {Noise(0.12, 0.06, [](double u) { return 2000 + 4000 * u; }, 11), 0.5f}}));
     save("gekiha2", Mixed({{Sweep(0.5, 1, 600, 60, 0.18), 0.8f},
                            {Noise(0.55, 0.2, [](double u) { return 4000 - 3500 * u; }, 12), 1.0f}}));
     // Explosion: long rumbling noise.
     save("bakuha", Mixed({{Noise(0.9, 0.3, [](double u) { return 1800 - 1500 * u; }, 13), 1.0f},
-                          {Sweep(0.6, 0, 90, 35, 0.25), 0.8f}}), 0.9f);
+                          {Sweep(0.6, 0, 90, 35, 0.25), 0.8f}}));
     // Warning: a two-tone alarm, three times.
     {
         Fx fx(0.75, 14);
@@ -193,13 +221,13 @@ void MakeSounds(Out& out) {
             double local = t - step * 0.125;
             fx.s[i] = float(Osc(1, fx.phase) * std::min(1.0, local / 0.005) * std::min(1.0, (0.125 - local) / 0.01));
         }
-        save("yokan", fx.s, 0.5f);
+        save("yokan", fx.s, kEffectDb - 2);
     }
     // Jet: rushing air that swells.
-    save("jet", Noise(0.6, 10.0, [](double u) { return 800 + 4000 * u; }, 15), 0.6f);
+    save("jet", Noise(0.6, 10.0, [](double u) { return 800 + 4000 * u; }, 15));
     // Wave blast: a deep boom with a rolling tail.
     save("hadou", Mixed({{Sweep(0.7, 0, 200, 40, 0.3), 1.0f},
-                         {Noise(0.7, 0.25, [](double u) { return 3000 - 2500 * u; }, 16), 0.6f}}), 0.85f);
+                         {Noise(0.7, 0.25, [](double u) { return 3000 - 2500 * u; }, 16), 0.6f}}));
     // Charge: a rising tone with a tremble.
     {
         Fx fx(0.9, 17);
@@ -210,7 +238,7 @@ void MakeSounds(Out& out) {
             double trem = 0.7 + 0.3 * std::sin(t * 2 * 3.14159 * 18);
             fx.s[i] = float(Osc(4, fx.phase) * trem * std::min(1.0, u * 4) * std::min(1.0, (1 - u) * 20));
         }
-        save("charge", fx.s, 0.5f);
+        save("charge", fx.s, kEffectDb - 2);
     }
     // Time stop: a reversed swell into a low bell.
     {
@@ -224,11 +252,11 @@ void MakeSounds(Out& out) {
                 for (double p : {1.0, 2.76, 5.4}) bell += std::sin(2 * 3.14159265 * 330 * p * bt) * Env(bt, 0.35 / p);
             fx.s[i] = float(n + bell * 0.6);
         }
-        save("time", fx.s, 0.8f);
+        save("time", fx.s);
     }
-    save("beam2", Sweep(0.5, 2, 1800, 200, 0.3), 0.55f);
+    save("beam2", Sweep(0.5, 2, 1800, 200, 0.3));
     save("bakuha2", Mixed({{Noise(0.5, 0.15, [](double u) { return 3500 - 3000 * u; }, 19), 1.0f},
-                           {Sweep(0.4, 1, 300, 50, 0.15), 0.7f}}), 0.85f);
+                           {Sweep(0.4, 1, 300, 50, 0.15), 0.7f}}));
     // Armour: a bright clink of inharmonic partials.
     {
         Fx fx(0.25, 20);
@@ -237,7 +265,7 @@ void MakeSounds(Out& out) {
             for (double p : {1.0, 2.32, 3.9, 5.1}) v += std::sin(2 * 3.14159265 * 1250 * p * t) * Env(t, 0.06 / std::sqrt(p));
             fx.s[i] = float(v);
         }
-        save("katai", fx.s, 0.6f);
+        save("katai", fx.s);
     }
 }
 

@@ -92,20 +92,19 @@ std::vector<Note> Phrase(const Style& st, Rng& rng, int firstBar, double barLen,
 
 void Render(Samples& out, const Note& n, int wave, double barLen) {
     (void)barLen;
-    size_t len = out.size();
     size_t s0 = size_t(n.start * kRate);
     size_t count = size_t((n.length + 0.08) * kRate);
     double f = NoteHz(n.midi), ph = 0;
-    for (size_t i = 0; i < count; ++i) {
+    // A tail that runs past the loop's end is left to the seam's fade (see Compose).
+    for (size_t i = 0; i < count && s0 + i < out.size(); ++i) {
         double t = double(i) / kRate;
         double vib = (n.voice == 0 && t > 0.15) ? 1 + 0.004 * std::sin(t * 2 * 3.14159 * 5.5) : 1.0;
         ph += f * vib / kRate;
         double env;
-        if (n.voice == 2) env = std::exp(-t / 0.09);                        // arpeggio plucks
-        else env = std::min(1.0, t / 0.006) * (t < n.length ? 1.0 - 0.25 * std::min(1.0, t / 0.4)
-                                                           : 0.75 * std::exp(-(t - n.length) / 0.02));
-        // Wrap into the loop so the tail of the last note sounds at the start.
-        out[(s0 + i) % len] += float(Osc(wave, ph) * env * n.vel);
+        if (n.voice == 2) env = Attack(t, 0.002) * std::exp(-t / 0.09);   // arpeggio plucks
+        else env = Attack(t, 0.006) * (t < n.length ? 1.0 - 0.25 * std::min(1.0, t / 0.4)
+                                                    : 0.75 * std::exp(-(t - n.length) / 0.02));
+        out[s0 + i] += float(Osc(wave, ph) * env * n.vel);
     }
 }
 
@@ -127,7 +126,7 @@ void Drum(Samples& out, double at, int kind, Rng& rng, double vel) {
             float n = float(rng.Uniform() * 2 - 1);
             v = (n - lp.Run(n, 5000, kRate)) * float(std::exp(-t / 0.012));
         }
-        out[(s0 + i) % len] += float(v * vel);
+        if (s0 + i < len) out[s0 + i] += float(v * Attack(t, 0.002) * vel);
     }
 }
 
@@ -194,18 +193,16 @@ Samples Compose(const Style& st) {
             }
         }
     }
-    // Bass through a low-pass run twice around the loop so its state is the
-    // same at the start as at the end.
     LowPass lp;
     Samples mix(lead.size());
-    for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i < bass.size(); ++i) {
-            float b = lp.Run(bass[i], 900, kRate);
-            if (pass == 1) mix[i] = 0.30f * lead[i] + 0.45f * b + 0.22f * arp[i] + 0.45f * drums[i];
-        }
-    float peak = 0;
-    for (float v : mix) peak = std::max(peak, std::fabs(v));
-    for (float& v : mix) v = v / peak * 0.85f;
+    for (size_t i = 0; i < bass.size(); ++i)
+        mix[i] = 0.30f * lead[i] + 0.45f * lp.Run(bass[i], 900, kRate) + 0.22f * arp[i] + 0.45f * drums[i];
+    // The loop's seam is silent: the first play starts from silence, as every note enters, and
+    // what still rings at the end (a tail, the bass filter's state) fades out over its last 10 ms,
+    // so the turn from the end to the start neither clicks nor cuts.
+    const size_t seam = size_t(0.010 * kRate);
+    for (size_t i = 0; i < seam; ++i) mix[mix.size() - 1 - i] *= float(i) / float(seam);
+    ScaleToDb(mix, RmsDb(mix), kTrackDb);
     return mix;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/replay/replay_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,22 @@ std::vector<PartDigest> DigestNow() {
   for (const StateDigest& d : DigestGame())
     parts.push_back({d.part, static_cast<std::uint32_t>(d.hash ^ (d.hash >> 32))});
   return parts;
+}
+
+headless::Script ScriptFor(const ReplayFile& replay) {
+  headless::Script script;
+  script.frames = replay.frames;
+  script.seed = replay.seed;
+  script.input = [&replay](int frame) {
+    return ToFrameInput(frame < static_cast<int>(replay.keys.size()) ? replay.keys[frame] : 0);
+  };
+  return script;
+}
+
+void ClearCarriedState() {
+  GameSnapshot snapshot = CaptureGame();
+  std::fill(snapshot.values.begin(), snapshot.values.end(), 0);
+  RestoreGame(snapshot);
 }
 
 bool DigestFrame(int frame, bool sceneChanged) { return sceneChanged || frame % kDigestSpacing == 0; }

@@ -53,6 +53,12 @@ struct ReplayFile {
 
 // The digest of the game state now, one 32-bit hash per part.
 std::vector<PartDigest> DigestNow();
+// A headless script that plays the replay's keys with its seed until its last frame. It reads the
+// file, which must outlive the run.
+headless::Script ScriptFor(const ReplayFile& replay);
+// Every value a frame carries to the next back to zero, as a fresh program has them: a process
+// that ran other games before a replay (a test) leaves particles and records behind.
+void ClearCarriedState();
 // Whether a digest is taken at this frame: every hundredth, and wherever the scene changes.
 bool DigestFrame(int frame, bool sceneChanged);
 
