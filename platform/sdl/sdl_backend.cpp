@@ -1,6 +1,7 @@
 // The SDL2 backend: a window showing the 320x240 picture 1x or 2x (or centred at the largest whole
 // factor full screen), paced by our own 60 Hz clock, keyboard and first game controller.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include "platform/core/instance_lock.h"
 #include "platform/core/joypad.h"
 #include "platform/core/pacer.h"
+#include "platform/draw.h"
 #include "platform/log.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/keymap.h"
@@ -153,8 +155,15 @@ bool StartVideoOnADisplay() {
   return false;
 }
 
+// Xlib as SDL loaded it, on X11 alone: SDL opens the library itself rather than linking it, so
+// the game reaches it the same way.
+void* LoadedXlib() {
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return nullptr;
+  return dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+}
+
 // Xlib ends the process when the X server goes away under the game (exit 1, after a line of its
-// own on standard error). The log says why first. Xlib is reached in the copy SDL loaded.
+// own on standard error). The log says why first.
 using IOErrorHandler = int (*)(void* display);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
 SetIOErrorHandler setIOErrorHandler = nullptr;
@@ -168,8 +177,7 @@ int OnDisplayLost(void* display) {
 }
 
 void WatchDisplay() {
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  void* xlib = LoadedXlib();
   if (!xlib) return;
   setIOErrorHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
   if (!setIOErrorHandler) return;
@@ -195,12 +203,35 @@ void CannotStart(const WindowSettings& settings, const char* reason) {
   kitcore::ReleaseInstanceLock();
 }
 
+// A full screen on X is the window manager's to give. Asked of a server that has none, SDL takes
+// the window for as large as the screen while it keeps the size it was made at, and the picture
+// would be scaled for a screen the window does not cover. Whoever manages the windows has selected
+// SubstructureRedirect on the root window; when no one has, no window manager runs.
+bool NoWindowManager() {
+#if !defined(SDL_VIDEO_DRIVER_X11)
+  return false;
+#else
+  void* xlib = LoadedXlib();
+  if (!xlib) return false;
+  using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+  const auto getAttributes = reinterpret_cast<GetWindowAttributes>(dlsym(xlib, "XGetWindowAttributes"));
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!getAttributes || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XWindowAttributes own{}, root{};
+  if (!getAttributes(info.info.x11.display, info.info.x11.window, &own) ||
+      !getAttributes(info.info.x11.display, own.root, &root))
+    return false;
+  return (root.all_event_masks & SubstructureRedirectMask) == 0;
+#endif
+}
+
 // Whether the picture, at the largest whole scale that fits, fills the output to its edges: a
 // window does, a full screen of another shape has borders.
 bool PictureFillsOutput() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
-  return w % 320 == 0 && h % 240 == 0 && w / 320 == h / 240;
+  return w % kPictureWidth == 0 && h % kPictureHeight == 0 && w / kPictureWidth == h / kPictureHeight;
 }
 }  // namespace
 
@@ -231,8 +262,9 @@ bool Start(const WindowSettings& settings) {
     return false;
   }
   WatchDisplay();
-  const bool doubled = settings.width >= 640;
-  int w = doubled ? 640 : 320, h = doubled ? 480 : 240;
+  // The screen mode of 640x480 shows the picture doubled.
+  const int scale = settings.width >= 2 * kPictureWidth ? 2 : 1;
+  const int w = scale * kPictureWidth, h = scale * kPictureHeight;
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
@@ -243,15 +275,24 @@ bool Start(const WindowSettings& settings) {
     CannotStart(settings, reason.c_str());
     return false;
   }
+  bool fullScreen = !settings.windowed;
+  if (fullScreen && NoWindowManager()) {
+    // Shown as the window it really is: SDL is told the size the window has kept.
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, w, h);
+    fullScreen = false;
+    LogLine("kit: no window manager to make the window full screen; it is a %dx%d window", w, h);
+  }
   sdlkit::SetWindowIcon(window);
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer) {
-    SDL_RenderSetLogicalSize(renderer, 320, 240);
+    SDL_RenderSetLogicalSize(renderer, kPictureWidth, kPictureHeight);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     // The picture is always opaque. Given without its alpha, it is copied as it stands, not blended
     // over the clear pixel by pixel, and in the format a window's surface mostly has.
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 240);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
+                                kPictureHeight);
   }
   if (!renderer || !texture) {
     const std::string reason = SDL_GetError();
@@ -262,7 +303,7 @@ bool Start(const WindowSettings& settings) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0)
     LogLine("kit: video driver %s, renderer %s", SDL_GetCurrentVideoDriver(), info.name);
-  SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE);
+  SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
   OpenFirstPad();
   closed = false;
   active = true;
@@ -288,7 +329,7 @@ void HoldWhileInactive() {
 }
 
 void Present(const std::uint32_t* picture) {
-  SDL_UpdateTexture(texture, nullptr, picture, 320 * 4);
+  SDL_UpdateTexture(texture, nullptr, picture, kPictureWidth * 4);
   // Only borders need the clear; where there are none, the copy covers every pixel it would clear.
   if (!PictureFillsOutput()) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
