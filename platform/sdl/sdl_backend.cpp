@@ -319,13 +319,14 @@ int Pump() {
 }
 
 void HoldWhileInactive() {
-  while (!active && !closed) {
+  if (active || closed) return;
+  do {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 50)) HandleEvent(e);
     CloseOnEndSignal();
-  }
+  } while (!active && !closed);
   // The time spent frozen is not owed to the game as frames to catch up.
-  if (!active) pacer.Restart();
+  pacer.Restart();
 }
 
 void Present(const std::uint32_t* picture) {

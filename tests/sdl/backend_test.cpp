@@ -1,7 +1,7 @@
 // The SDL backend's own answers where the headless backend stands in for it in every other test:
 // the local date and time, the picture on screen in a window and full screen, the 60 Hz pacing
-// of presents and waits, the window's close, and the keyboard read. Runs on SDL's dummy video
-// driver, whose one display is 1024x768.
+// of presents and waits, the hold while the window is inactive, the window's close, and the
+// keyboard read. Runs on SDL's dummy video driver, whose one display is 1024x768.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/draw.h"
@@ -265,6 +266,37 @@ TEST_F(SdlKit, ClosingTheWindowEndsEveryLoop) {
     EXPECT_EQ(WaitVerticalBlanks(1), -1);
     EXPECT_EQ(PumpMessages(), -1) << "a close is not forgotten once seen";
   }
+}
+
+// While another window has the focus the kit holds in the pump, and the time it held is not owed
+// to the game afterwards: the presents that follow last their ticks again instead of racing to
+// catch up. The focus comes back from another thread, as the window system's message would, sooner
+// than the clock would start afresh by itself.
+TEST_F(SdlKit, AnInactiveWindowHoldsThePumpAndIsOwedNoFramesAfter) {
+  constexpr double kTick = 1000.0 / 60.0;
+  constexpr auto kAway = std::chrono::milliseconds(50);
+  Start(true, 320);
+  const Uint32 id = SDL_GetWindowID(KitWindow());
+  const auto focus = [id](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = id;
+    return SDL_PushEvent(&e) == 1;
+  };
+  PresentFrame();
+  ASSERT_TRUE(focus(SDL_WINDOWEVENT_FOCUS_LOST));
+  std::thread back([&] {
+    std::this_thread::sleep_for(kAway);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const int pumped = PumpMessages();
+  const auto held = std::chrono::steady_clock::now() - start;
+  back.join();
+  EXPECT_EQ(pumped, 0);
+  EXPECT_GE(held, kAway) << "the pump returned while the window was inactive";
+  EXPECT_GE(Milliseconds(4, [] { PresentFrame(); }), 3 * kTick) << "the presents raced to catch up the time held";
 }
 
 void PushKey(SDL_Scancode key, bool down) {
