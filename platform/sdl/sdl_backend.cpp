@@ -339,7 +339,8 @@ void Present(const std::uint32_t* picture) {
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
   if (smokeFrames >= 0 && ++framesShown >= smokeFrames) closed = true;
-  WaitTick();
+  // Every frame loop pumps right after the present, so what came meanwhile is seen there.
+  pacer.WaitNextTick();
 }
 
 int WaitTick() {
@@ -348,8 +349,8 @@ int WaitTick() {
   return closed ? -1 : 0;
 }
 
+// The keys as the last pump left them: every frame loop reads them right after its pump.
 bool ReadKeys(std::uint8_t* keys) {
-  DrainEvents();
   for (int i = 0; i < 256; ++i) keys[i] = keyDown[i];
   return true;
 }

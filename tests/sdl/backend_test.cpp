@@ -308,7 +308,8 @@ void PushKey(SDL_Scancode key, bool down) {
 }
 
 // The game's keys by their place on the keyboard, at their DirectInput codes; the arrows are the
-// cursor block's, and the numeric pad's 8 is a key of its own.
+// cursor block's, and the numeric pad's 8 is a key of its own. Read as every frame loop reads them:
+// a pump, then the read.
 TEST_F(SdlKit, KeysAreReadAtTheirDirectInputCodes) {
   const struct {
     SDL_Scancode key;
@@ -324,9 +325,11 @@ TEST_F(SdlKit, KeysAreReadAtTheirDirectInputCodes) {
   for (const auto& k : kKeys) {
     SCOPED_TRACE(SDL_GetScancodeName(k.key));
     PushKey(k.key, true);
+    ASSERT_EQ(PumpMessages(), 0);
     ASSERT_EQ(ReadKeyboardState(keys), 0);
     for (int code = 0; code < 256; ++code) EXPECT_EQ(keys[code], code == k.code ? 1 : 0) << "code " << code;
     PushKey(k.key, false);
+    ASSERT_EQ(PumpMessages(), 0);
     ASSERT_EQ(ReadKeyboardState(keys), 0);
     EXPECT_EQ(keys[k.code], 0) << "released";
   }
