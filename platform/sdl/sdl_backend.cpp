@@ -130,28 +130,37 @@ bool WaylandReachable() {
   return HasEnv("WAYLAND_SOCKET") || (display && display[0] == '/') || (runtime && runtime[0] == '/');
 }
 
-// "DISPLAY=:1 or WAYLAND_DISPLAY=wayland-0": the displays the environment names, as it names them.
-std::string NamedDisplays() {
-  std::string named;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    if (!HasEnv(name)) continue;
-    if (!named.empty()) named += " or ";
-    named += std::string(name) + "=" + std::getenv(name);
-  }
-  return named;
+// The variable that names the display a driver connects to, or null for a driver that needs none.
+const char* DisplayVariable(const char* driver) {
+  if (SDL_strcmp(driver, "x11") == 0) return "DISPLAY";
+  if (SDL_strcmp(driver, "wayland") == 0) return "WAYLAND_DISPLAY";
+  return nullptr;
 }
 
 // Asks SDL for each driver that shows a window, in SDL's own order, so that it never settles on
-// one that draws nowhere and the game runs unseen.
-bool StartVideoOnADisplay() {
+// one that draws nowhere and the game runs unseen. When none starts, why says which displays the
+// environment names were tried, as it names them ("DISPLAY=:1 or WAYLAND_DISPLAY=wayland-0"), and
+// which one could not be.
+bool StartVideoOnADisplay(std::string& why) {
+  std::string tried, untried;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* driver = SDL_GetVideoDriver(i);
     if (DrawsOffScreen(driver)) continue;
-    if (SDL_strcmp(driver, "wayland") == 0 && !WaylandReachable()) continue;
+    const char* variable = DisplayVariable(driver);
+    const std::string named = variable && HasEnv(variable) ? std::string(variable) + "=" + std::getenv(variable) : "";
+    if (SDL_strcmp(driver, "wayland") == 0 && !WaylandReachable()) {
+      if (!named.empty()) untried = named + " cannot be found without XDG_RUNTIME_DIR";
+      continue;
+    }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     LogLine("kit: video driver %s: %s", driver, SDL_GetError());
+    if (named.empty()) continue;
+    if (!tried.empty()) tried += " or ";
+    tried += named;
   }
+  if (tried.empty()) why = untried.empty() ? "no video driver could open a display" : untried;
+  else why = "no display answered at " + tried + (untried.empty() ? "" : " (" + untried + ")");
   return false;
 }
 
@@ -256,9 +265,10 @@ bool Start(const WindowSettings& settings) {
     CannotStart(settings, SDL_GetError());
     return false;
   }
-  if (!driverChosen && !StartVideoOnADisplay()) {
+  std::string why;
+  if (!driverChosen && !StartVideoOnADisplay(why)) {
     SDL_Quit();
-    CannotStart(settings, ("no display answered at " + NamedDisplays()).c_str());
+    CannotStart(settings, why.c_str());
     return false;
   }
   WatchDisplay();

@@ -142,15 +142,28 @@ case $case_name in
     expect_refusal no_display "there is no display"
     ;;
   dead_display)
-    # DISPLAY names an X server that does not exist (a stale one from an old session): the player
-    # is told in one line which display did not answer, with or without a runtime directory (where
-    # a display library would otherwise add a complaint of its own).
+    # DISPLAY names an X server that does not exist (a stale one from an old session), WAYLAND_DISPLAY
+    # a compositor that does not: the player is told in one line which displays were tried and did
+    # not answer, and which could not be tried, with or without a runtime directory (where a display
+    # library would otherwise add a complaint of its own). Each plan: name|environment|the reason.
     display=:$((4000 + RANDOM % 1000))
     [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "display $display exists here; run again"
-    run dead_display DISPLAY="$display"
-    expect_refusal dead_display "no display answered at DISPLAY=$display"
-    run dead_display_no_runtime -u XDG_RUNTIME_DIR DISPLAY="$display"
-    expect_refusal dead_display_no_runtime "no display answered at DISPLAY=$display"
+    wayland=WAYLAND_DISPLAY=quorvane-none
+    unfound="$wayland cannot be found without XDG_RUNTIME_DIR"
+    while IFS='|' read -r name environment reason; do
+      read -ra environment <<<"$environment"
+      run "$name" "${environment[@]}" </dev/null
+      expect_refusal "$name" "$reason"
+      [ "$(cat "$work/$name.err")" = "Quorvane cannot open its window: $reason" ] ||
+        fail "$name: the line says more or other than '$reason'"
+    done <<PLANS
+dead_x|DISPLAY=$display|no display answered at DISPLAY=$display
+dead_x_no_runtime|-u XDG_RUNTIME_DIR DISPLAY=$display|no display answered at DISPLAY=$display
+dead_both|DISPLAY=$display $wayland|no display answered at DISPLAY=$display or $wayland
+dead_x_unfound_wayland|-u XDG_RUNTIME_DIR DISPLAY=$display $wayland|no display answered at DISPLAY=$display ($unfound)
+dead_wayland|$wayland|no display answered at $wayland
+unfound_wayland|-u XDG_RUNTIME_DIR $wayland|$unfound
+PLANS
     ;;
   display_lost)
     # The X server goes away under a running game: Xlib ends the process with exit(), which must
