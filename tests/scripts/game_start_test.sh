@@ -92,15 +92,15 @@ expect_refusal() {
 }
 
 # start_xvfb <width>x<height>: a virtual X server of that screen and no window manager; its display
-# goes to $xdisplay.
+# goes to $xdisplay. Xvfb writes the number once it takes connections, which may take seconds on a
+# busy machine; the read waits for that, and ends at once if Xvfb ends first.
 start_xvfb() {
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" >/dev/null 2>&1 &
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" 3>"$work/displayfd" >/dev/null 2>&1 &
   xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  xdisplay=:$(cat "$work/display")
+  local number
+  read -r -t 60 number <"$work/displayfd" || fail "Xvfb did not start"
+  xdisplay=:$number
 }
 # window_shown <file>: once the game's window shows a picture that is not black and holds still,
 # writes what the window holds, read from the screen, to the file as a PPM; the window's width and
