@@ -438,3 +438,11 @@ void End() {
 
 void Exit(int exitCode) { std::exit(exitCode); }
 }  // namespace backend
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only: every library stays mapped until the process ends. On X, closing the
+// display unloads Mesa's driver, which keeps two small blocks of its own in its static data to the
+// end. Unloaded, the blocks look leaked to LeakSanitizer, allocated at addresses that no library
+// answers for any more, so no suppression could name them; kept, they are the driver's, reachable.
+extern "C" int dlclose(void*) noexcept { return 0; }
+#endif
