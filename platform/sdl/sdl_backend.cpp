@@ -147,7 +147,8 @@ bool StartVideoOnADisplay(std::string& why) {
     const char* driver = SDL_GetVideoDriver(i);
     if (DrawsOffScreen(driver)) continue;
     const char* variable = DisplayVariable(driver);
-    const std::string named = variable && HasEnv(variable) ? std::string(variable) + "=" + std::getenv(variable) : "";
+    const std::string named =
+        variable && HasEnv(variable) ? std::string(variable) + "=" + std::getenv(variable) : "";
     if (SDL_strcmp(driver, "wayland") == 0 && !WaylandReachable()) {
       if (!named.empty()) untried = named + " cannot be found without XDG_RUNTIME_DIR";
       continue;
@@ -301,8 +302,8 @@ bool Start(const WindowSettings& settings) {
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     // The picture is always opaque. Given without its alpha, it is copied as it stands, not blended
     // over the clear pixel by pixel, and in the format a window's surface mostly has.
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
-                                kPictureHeight);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                kPictureWidth, kPictureHeight);
   }
   if (!renderer || !texture) {
     const std::string reason = SDL_GetError();

@@ -196,20 +196,20 @@ PLANS
     for plan in "0 0" "1 1" "1 0"; do
       read -r full size <<<"$plan"
       if [ "$plan" != "0 0" ]; then
-        printf "\\$full\\0\\0\\0\\$size\\0\\0\\0" | dd of="$folder/savedata.dat" bs=1 seek=360 conv=notrunc 2>/dev/null
+        printf "\\$full\\0\\0\\0\\$size\\0\\0\\0" |
+          dd of="$folder/savedata.dat" bs=1 seek=360 conv=notrunc 2>/dev/null
       fi
       start_first_copy -u SDL_VIDEODRIVER DISPLAY="$xdisplay"
       window_shown "$work/shown-$full$size.ppm"
       stop_first_copy
       if [ "$plan" = "0 0" ]; then
         [ "${window_w}x$window_h" = 320x240 ] || fail "a 320x240 window is ${window_w}x$window_h"
-        cp "$work/shown-00.ppm" "$work/title.ppm"
         continue
       fi
       scale=$((window_w / 320 < window_h / 240 ? window_w / 320 : window_h / 240))
       [ "$scale" -ge 1 ] || fail "full screen $size: the window is ${window_w}x$window_h, smaller than the picture"
       ppmmake black "$window_w" "$window_h" >"$work/black.ppm"
-      pamenlarge "$scale" "$work/title.ppm" |
+      pamenlarge "$scale" "$work/shown-00.ppm" |
         pnmpaste - $(((window_w - 320 * scale) / 2)) $(((window_h - 240 * scale) / 2)) "$work/black.ppm" \
         >"$work/expected.ppm"
       cmp -s "$work/expected.ppm" "$work/shown-$full$size.ppm" ||
