@@ -5,7 +5,8 @@
 #   tools/install-deps.sh [--with-fuzz]
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libpng-dev libjpeg-dev zlib1g-dev
-  libfreetype-dev fonts-ipafont-gothic libmp3lame-dev libgtest-dev libbenchmark-dev xvfb xauth)
+  libfreetype-dev fonts-ipafont-gothic libmp3lame-dev libgtest-dev libbenchmark-dev xvfb xauth
+  x11-utils x11-apps netpbm)
 if [ "${1:-}" = "--with-fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 # One query for all: dpkg-query names what it has and fails for the rest.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)

@@ -12,9 +12,7 @@ struct WindowSettings {
   bool windowed = false;  // without ChangeWindowMode(1) the game runs full screen
   int width = 320;        // the screen mode asked for: 320x240, or 640x480 showing the picture doubled
   int height = 240;
-  bool smallScreenEmulation = false;
   std::string title;
-  int iconId = 0;
 };
 
 // Makes sure this is the only running copy, before the kit touches any file; false when another

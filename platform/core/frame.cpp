@@ -14,10 +14,8 @@ backend::WindowSettings settings;
 bool started = false;
 }  // namespace
 
-int SetWindowIconId(int id) {
-  settings.iconId = id;
-  return 0;
-}
+// The window's icon is built into the program.
+int SetWindowIconId(int) { return 0; }
 
 int ChangeWindowMode(int windowed) {
   settings.windowed = windowed != 0;
@@ -30,10 +28,8 @@ int SetScreenMode(int width, int height, int, int) {
   return 0;
 }
 
-int SetSmallScreenEmulation(int on) {
-  settings.smallScreenEmulation = on != 0;
-  return 0;
-}
+// The picture is 320x240 whatever the screen mode; a 640x480 one shows it doubled anyway.
+int SetSmallScreenEmulation(int) { return 0; }
 
 int SetWindowTitle(const char* title) {
   settings.title = title ? title : "";

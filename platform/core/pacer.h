@@ -59,7 +59,6 @@ class Pacer {
   void WaitNextTick();
   void WaitNextTick(PaceTimer& timer);
   void Restart() { started_ = false; }
-  const WakeLateness& Lateness() const { return lateness_; }
 
  private:
   Clock::time_point deadline_{};

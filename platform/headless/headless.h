@@ -29,6 +29,13 @@ struct Script {
   int failClearFrom = -1;
   int failKeyboardFrom = -1;
   int failingCalls = 1 << 30;
+  // Another window takes the focus at the pump after this many frames have been presented (-1:
+  // never); the kit holds there, as it does while its window is inactive, and the focus comes back
+  // after this many polls of the hold.
+  int inactiveFrom = -1;
+  int inactivePolls = 0;
+  // Called at each poll of a hold with the polls so far (1 for the first); it may close the window.
+  std::function<void(int poll)> onHoldPoll = nullptr;
   // The window cannot be made: StartKit fails.
   bool failStart = false;
   DateTimeRecord localTime{2026, 1, 1, 12, 0, 0};
@@ -41,6 +48,8 @@ void Install(Script script);
 int FramesPresented();
 // Refreshes waited by WaitVerticalBlanks (a wait of 0 counts one).
 int BlanksWaited();
+// Polls of every hold while the window was inactive.
+int HoldPolls();
 // Closes the window: the next pump reports it.
 void CloseWindow();
 const std::uint32_t* Picture();

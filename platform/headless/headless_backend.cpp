@@ -9,7 +9,10 @@ namespace {
 Script script;
 int presented = 0;
 int blanks = 0;
+int holdPolls = 0;
 bool closed = false;
+bool active = true;
+bool focusLost = false;  // the script's one loss of the focus has come
 bool started = false;
 backend::WindowSettings lastSettings;
 
@@ -28,12 +31,14 @@ FrameInput CurrentInput() { return script.input ? script.input(presented) : Fram
 
 void Install(Script s) {
   script = std::move(s);
-  presented = blanks = clearFailures = keyboardFailures = 0;
-  closed = false;
+  presented = blanks = holdPolls = clearFailures = keyboardFailures = 0;
+  closed = focusLost = false;
+  active = true;
 }
 
 int FramesPresented() { return presented; }
 int BlanksWaited() { return blanks; }
+int HoldPolls() { return holdPolls; }
 void CloseWindow() { closed = true; }
 const std::uint32_t* Picture() { return kitcore::Picture(); }
 const backend::WindowSettings& LastWindowSettings() { return lastSettings; }
@@ -53,8 +58,15 @@ bool Start(const WindowSettings& settings) {
   return true;
 }
 
+// The focus moves with the window messages the pump takes, and the pump holds at once, as the SDL
+// backend's does.
 int Pump() {
   if (presented >= script.frames) closed = true;
+  if (!focusLost && script.inactiveFrom >= 0 && presented >= script.inactiveFrom) {
+    focusLost = true;
+    active = false;
+  }
+  HoldWhileInactive();
   return closed ? -1 : 0;
 }
 
@@ -69,7 +81,13 @@ int WaitTick() {
   return closed ? -1 : 0;
 }
 
-void HoldWhileInactive() {}
+void HoldWhileInactive() {
+  while (!active && !closed) {
+    ++holdPolls;
+    if (script.onHoldPoll) script.onHoldPoll(holdPolls);
+    if (holdPolls >= script.inactivePolls) active = true;
+  }
+}
 
 bool ReadKeys(std::uint8_t* keys) {
   if (Fails(script.failKeyboardFrom, keyboardFailures)) return false;

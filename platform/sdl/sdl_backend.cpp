@@ -1,6 +1,7 @@
 // The SDL2 backend: a window showing the 320x240 picture 1x or 2x (or centred at the largest whole
 // factor full screen), paced by our own 60 Hz clock, keyboard and first game controller.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include "platform/core/instance_lock.h"
 #include "platform/core/joypad.h"
 #include "platform/core/pacer.h"
+#include "platform/draw.h"
 #include "platform/log.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/keymap.h"
@@ -128,33 +130,50 @@ bool WaylandReachable() {
   return HasEnv("WAYLAND_SOCKET") || (display && display[0] == '/') || (runtime && runtime[0] == '/');
 }
 
-// "DISPLAY=:1 or WAYLAND_DISPLAY=wayland-0": the displays the environment names, as it names them.
-std::string NamedDisplays() {
-  std::string named;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    if (!HasEnv(name)) continue;
-    if (!named.empty()) named += " or ";
-    named += std::string(name) + "=" + std::getenv(name);
-  }
-  return named;
+// The variable that names the display a driver connects to, or null for a driver that needs none.
+const char* DisplayVariable(const char* driver) {
+  if (SDL_strcmp(driver, "x11") == 0) return "DISPLAY";
+  if (SDL_strcmp(driver, "wayland") == 0) return "WAYLAND_DISPLAY";
+  return nullptr;
 }
 
 // Asks SDL for each driver that shows a window, in SDL's own order, so that it never settles on
-// one that draws nowhere and the game runs unseen.
-bool StartVideoOnADisplay() {
+// one that draws nowhere and the game runs unseen. When none starts, why says which displays the
+// environment names were tried, as it names them ("DISPLAY=:1 or WAYLAND_DISPLAY=wayland-0"), and
+// which one could not be.
+bool StartVideoOnADisplay(std::string& why) {
+  std::string tried, untried;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* driver = SDL_GetVideoDriver(i);
     if (DrawsOffScreen(driver)) continue;
-    if (SDL_strcmp(driver, "wayland") == 0 && !WaylandReachable()) continue;
+    const char* variable = DisplayVariable(driver);
+    const std::string named =
+        variable && HasEnv(variable) ? std::string(variable) + "=" + std::getenv(variable) : "";
+    if (SDL_strcmp(driver, "wayland") == 0 && !WaylandReachable()) {
+      if (!named.empty()) untried = named + " cannot be found without XDG_RUNTIME_DIR";
+      continue;
+    }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     LogLine("kit: video driver %s: %s", driver, SDL_GetError());
+    if (named.empty()) continue;
+    if (!tried.empty()) tried += " or ";
+    tried += named;
   }
+  if (tried.empty()) why = untried.empty() ? "no video driver could open a display" : untried;
+  else why = "no display answered at " + tried + (untried.empty() ? "" : " (" + untried + ")");
   return false;
 }
 
+// Xlib as SDL loaded it, on X11 alone: SDL opens the library itself rather than linking it, so
+// the game reaches it the same way.
+void* LoadedXlib() {
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return nullptr;
+  return dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+}
+
 // Xlib ends the process when the X server goes away under the game (exit 1, after a line of its
-// own on standard error). The log says why first. Xlib is reached in the copy SDL loaded.
+// own on standard error). The log says why first.
 using IOErrorHandler = int (*)(void* display);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
 SetIOErrorHandler setIOErrorHandler = nullptr;
@@ -168,8 +187,7 @@ int OnDisplayLost(void* display) {
 }
 
 void WatchDisplay() {
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  void* xlib = LoadedXlib();
   if (!xlib) return;
   setIOErrorHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
   if (!setIOErrorHandler) return;
@@ -195,12 +213,35 @@ void CannotStart(const WindowSettings& settings, const char* reason) {
   kitcore::ReleaseInstanceLock();
 }
 
+// A full screen on X is the window manager's to give. Asked of a server that has none, SDL takes
+// the window for as large as the screen while it keeps the size it was made at, and the picture
+// would be scaled for a screen the window does not cover. Whoever manages the windows has selected
+// SubstructureRedirect on the root window; when no one has, no window manager runs.
+bool NoWindowManager() {
+#if !defined(SDL_VIDEO_DRIVER_X11)
+  return false;
+#else
+  void* xlib = LoadedXlib();
+  if (!xlib) return false;
+  using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+  const auto getAttributes = reinterpret_cast<GetWindowAttributes>(dlsym(xlib, "XGetWindowAttributes"));
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!getAttributes || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XWindowAttributes own{}, root{};
+  if (!getAttributes(info.info.x11.display, info.info.x11.window, &own) ||
+      !getAttributes(info.info.x11.display, own.root, &root))
+    return false;
+  return (root.all_event_masks & SubstructureRedirectMask) == 0;
+#endif
+}
+
 // Whether the picture, at the largest whole scale that fits, fills the output to its edges: a
 // window does, a full screen of another shape has borders.
 bool PictureFillsOutput() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return false;
-  return w % 320 == 0 && h % 240 == 0 && w / 320 == h / 240;
+  return w % kPictureWidth == 0 && h % kPictureHeight == 0 && w / kPictureWidth == h / kPictureHeight;
 }
 }  // namespace
 
@@ -225,14 +266,16 @@ bool Start(const WindowSettings& settings) {
     CannotStart(settings, SDL_GetError());
     return false;
   }
-  if (!driverChosen && !StartVideoOnADisplay()) {
+  std::string why;
+  if (!driverChosen && !StartVideoOnADisplay(why)) {
     SDL_Quit();
-    CannotStart(settings, ("no display answered at " + NamedDisplays()).c_str());
+    CannotStart(settings, why.c_str());
     return false;
   }
   WatchDisplay();
-  const bool doubled = settings.width >= 640;
-  int w = doubled ? 640 : 320, h = doubled ? 480 : 240;
+  // The screen mode of 640x480 shows the picture doubled.
+  const int scale = settings.width >= 2 * kPictureWidth ? 2 : 1;
+  const int w = scale * kPictureWidth, h = scale * kPictureHeight;
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
@@ -243,15 +286,24 @@ bool Start(const WindowSettings& settings) {
     CannotStart(settings, reason.c_str());
     return false;
   }
+  bool fullScreen = !settings.windowed;
+  if (fullScreen && NoWindowManager()) {
+    // Shown as the window it really is: SDL is told the size the window has kept.
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, w, h);
+    fullScreen = false;
+    LogLine("kit: no window manager to make the window full screen; it is a %dx%d window", w, h);
+  }
   sdlkit::SetWindowIcon(window);
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer) {
-    SDL_RenderSetLogicalSize(renderer, 320, 240);
+    SDL_RenderSetLogicalSize(renderer, kPictureWidth, kPictureHeight);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     // The picture is always opaque. Given without its alpha, it is copied as it stands, not blended
     // over the clear pixel by pixel, and in the format a window's surface mostly has.
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 240);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                kPictureWidth, kPictureHeight);
   }
   if (!renderer || !texture) {
     const std::string reason = SDL_GetError();
@@ -262,7 +314,7 @@ bool Start(const WindowSettings& settings) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0)
     LogLine("kit: video driver %s, renderer %s", SDL_GetCurrentVideoDriver(), info.name);
-  SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE);
+  SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
   OpenFirstPad();
   closed = false;
   active = true;
@@ -278,17 +330,18 @@ int Pump() {
 }
 
 void HoldWhileInactive() {
-  while (!active && !closed) {
+  if (active || closed) return;
+  do {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 50)) HandleEvent(e);
     CloseOnEndSignal();
-  }
+  } while (!active && !closed);
   // The time spent frozen is not owed to the game as frames to catch up.
-  if (!active) pacer.Restart();
+  pacer.Restart();
 }
 
 void Present(const std::uint32_t* picture) {
-  SDL_UpdateTexture(texture, nullptr, picture, 320 * 4);
+  SDL_UpdateTexture(texture, nullptr, picture, kPictureWidth * 4);
   // Only borders need the clear; where there are none, the copy covers every pixel it would clear.
   if (!PictureFillsOutput()) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -297,7 +350,8 @@ void Present(const std::uint32_t* picture) {
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
   if (smokeFrames >= 0 && ++framesShown >= smokeFrames) closed = true;
-  WaitTick();
+  // Every frame loop pumps right after the present, so what came meanwhile is seen there.
+  pacer.WaitNextTick();
 }
 
 int WaitTick() {
@@ -306,8 +360,8 @@ int WaitTick() {
   return closed ? -1 : 0;
 }
 
+// The keys as the last pump left them: every frame loop reads them right after its pump.
 bool ReadKeys(std::uint8_t* keys) {
-  DrainEvents();
   for (int i = 0; i < 256; ++i) keys[i] = keyDown[i];
   return true;
 }
@@ -385,3 +439,11 @@ void End() {
 
 void Exit(int exitCode) { std::exit(exitCode); }
 }  // namespace backend
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only: every library stays mapped until the process ends. On X, closing the
+// display unloads Mesa's driver, which keeps two small blocks of its own in its static data to the
+// end. Unloaded, the blocks look leaked to LeakSanitizer, allocated at addresses that no library
+// answers for any more, so no suppression could name them; kept, they are the driver's, reachable.
+extern "C" int dlclose(void*) noexcept { return 0; }
+#endif

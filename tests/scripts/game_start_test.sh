@@ -2,17 +2,18 @@
 # The real program started the ways a player starts it, each run in a game folder of its own (a
 # temporary one whose dat/ links to the bundled data), never in the build's or the player's.
 #   game_start_test.sh <case> <quorvane program> <dat folder>
-# Cases: smoke, no_display, dead_display, display_lost, second_copy, lock_place, hangup, no_sound,
-# save_at_start, early_signal, handed_lock, unusable_lock.
+# Cases: smoke, no_display, dead_display, display_lost, full_screen, second_copy, lock_place, hangup,
+# no_sound, save_at_start, early_signal, handed_lock, unusable_lock.
 set -euo pipefail
 case_name=$1 game=$(realpath "$2") data=$(realpath "$3")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-start-XXXXXX")
 # The game folder's name has a space and a quote, as a player's folder may.
 folder="$work/the game's folder"
-first_pid=
+first_pid= xvfb_pid=
 cleanup() {
   if [ -n "$first_pid" ]; then kill "$first_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,10 +40,11 @@ run() {
 }
 lines() { grep -c '' "$1" || true; }
 # Starts a first copy that runs until stopped, and waits until it draws the title's text: by then it
-# has read its data and its save (and made the save when there was none).
+# has read its data and its save (and made the save when there was none). The environment given
+# holds over the dummy video driver.
 start_first_copy() {
   rm -f "$folder/Log.txt"
-  (cd "$folder" && exec env "${base_env[@]}" env "$@" SDL_VIDEODRIVER=dummy QUORVANE_SMOKE_FRAMES=100000 \
+  (cd "$folder" && exec env "${base_env[@]}" SDL_VIDEODRIVER=dummy QUORVANE_SMOKE_FRAMES=100000 env "$@" \
     "$game") >/dev/null 2>"$work/first.err" &
   first_pid=$!
   for _ in $(seq 300); do
@@ -89,6 +91,42 @@ expect_refusal() {
   grep -qF -- "$text" "$work/$name.err" || fail "$name: standard error does not say '$text'"
 }
 
+# start_xvfb <width>x<height>: a virtual X server of that screen and no window manager; its display
+# goes to $xdisplay. Xvfb writes the number once it takes connections, which may take seconds on a
+# busy machine; the read waits for that, and ends at once if Xvfb ends first.
+start_xvfb() {
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" 3>"$work/displayfd" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  local number
+  read -r -t 60 number <"$work/displayfd" || fail "Xvfb did not start"
+  xdisplay=:$number
+}
+# window_shown <file>: once the game's window shows a picture that is not black and holds still,
+# writes what the window holds, read from the screen, to the file as a PPM; the window's width and
+# height go to $window_w and $window_h.
+window_shown() {
+  local geometry x y
+  for _ in $(seq 600); do
+    if geometry=$(xwininfo -display "$xdisplay" -name Quorvane 2>/dev/null); then
+      x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
+      y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+      window_w=$(awk '/Width:/ {print $2}' <<<"$geometry")
+      window_h=$(awk '/Height:/ {print $2}' <<<"$geometry")
+      xwd -display "$xdisplay" -root -silent | xwdtopnm 2>/dev/null |
+        pamcut -left "$x" -top "$y" -width "$window_w" -height "$window_h" | pamdepth 255 >"$1.new"
+      if [ "$(pamsumm -max -brief "$1.new")" != 0 ] && [ -f "$1" ] && cmp -s "$1" "$1.new"; then
+        rm "$1.new"
+        return 0
+      fi
+      mv "$1.new" "$1"
+    fi
+    kill -0 "$first_pid" 2>/dev/null || fail "the game ended before it showed its picture"
+    sleep 0.2
+  done
+  fail "the game showed no steady picture within two minutes"
+}
+
 case $case_name in
   smoke)
     # The dummy drivers chosen on purpose: the game starts, shows 30 frames and ends quietly.
@@ -104,41 +142,80 @@ case $case_name in
     expect_refusal no_display "there is no display"
     ;;
   dead_display)
-    # DISPLAY names an X server that does not exist (a stale one from an old session): the player
-    # is told in one line which display did not answer, with or without a runtime directory (where
-    # a display library would otherwise add a complaint of its own).
+    # DISPLAY names an X server that does not exist (a stale one from an old session), WAYLAND_DISPLAY
+    # a compositor that does not: the player is told in one line which displays were tried and did
+    # not answer, and which could not be tried, with or without a runtime directory (where a display
+    # library would otherwise add a complaint of its own). Each plan: name|environment|the reason.
     display=:$((4000 + RANDOM % 1000))
     [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "display $display exists here; run again"
-    run dead_display DISPLAY="$display"
-    expect_refusal dead_display "no display answered at DISPLAY=$display"
-    run dead_display_no_runtime -u XDG_RUNTIME_DIR DISPLAY="$display"
-    expect_refusal dead_display_no_runtime "no display answered at DISPLAY=$display"
+    wayland=WAYLAND_DISPLAY=quorvane-none
+    unfound="$wayland cannot be found without XDG_RUNTIME_DIR"
+    while IFS='|' read -r name environment reason; do
+      read -ra environment <<<"$environment"
+      run "$name" "${environment[@]}" </dev/null
+      expect_refusal "$name" "$reason"
+      [ "$(cat "$work/$name.err")" = "Quorvane cannot open its window: $reason" ] ||
+        fail "$name: the line says more or other than '$reason'"
+    done <<PLANS
+dead_x|DISPLAY=$display|no display answered at DISPLAY=$display
+dead_x_no_runtime|-u XDG_RUNTIME_DIR DISPLAY=$display|no display answered at DISPLAY=$display
+dead_both|DISPLAY=$display $wayland|no display answered at DISPLAY=$display or $wayland
+dead_x_unfound_wayland|-u XDG_RUNTIME_DIR DISPLAY=$display $wayland|no display answered at DISPLAY=$display ($unfound)
+dead_wayland|$wayland|no display answered at $wayland
+unfound_wayland|-u XDG_RUNTIME_DIR $wayland|$unfound
+PLANS
     ;;
   display_lost)
     # The X server goes away under a running game: Xlib ends the process with exit(), which must
     # stay an orderly end (the sound thread stopped first), not an abort.
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 >/dev/null 2>&1 &
-    xvfb_pid=$!
-    exec 3>&-
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    (cd "$folder" && exec env "${base_env[@]}" DISPLAY=":$(cat "$work/display")" \
-      QUORVANE_SMOKE_FRAMES=100000 "$game") >/dev/null 2>"$work/lost.err" &
-    first_pid=$!
-    for _ in $(seq 300); do
-      grep -q '^kit: started' "$folder/Log.txt" 2>/dev/null && break
-      sleep 0.1
-    done
-    grep -q '^kit: started' "$folder/Log.txt" || fail "the game did not start on Xvfb"
+    start_xvfb 640x480
+    start_first_copy -u SDL_VIDEODRIVER DISPLAY="$xdisplay"
     sleep 0.5
     kill "$xvfb_pid"
+    xvfb_pid=
     rc=0
     wait "$first_pid" || rc=$?
     first_pid=
     [ "$rc" -eq 1 ] || fail "the game ended with exit code $rc when its display went away, not Xlib's 1"
-    grep -q "^kit: the display went away (DISPLAY=:$(cat "$work/display"))" "$folder/Log.txt" ||
+    grep -q "^kit: the display went away (DISPLAY=$xdisplay)" "$folder/Log.txt" ||
       fail "Log.txt does not say the display went away"
+    ;;
+  full_screen)
+    # Full screen asked of an X server without a window manager, which cannot give it: the whole
+    # picture shows in the window the game really has, at the largest whole scale that fits it,
+    # centred on black. What it must show is the title as a 320x240 window shows it, pixel for
+    # pixel. The data folder holds the title picture alone, so the game starts in a moment and
+    # shows black (there is no loading picture) until the title, which holds still.
+    start_xvfb 1280x1024
+    rm "$folder/dat"
+    mkdir -p "$folder/dat/system"
+    ln -s "$data/system/title.jpg" "$folder/dat/system/"
+    # Each plan: full screen, screen size. The first run makes the save of the defaults (a 320x240
+    # window); the others set its last two words, where neither value has a byte the file stores as
+    # two.
+    for plan in "0 0" "1 1" "1 0"; do
+      read -r full size <<<"$plan"
+      if [ "$plan" != "0 0" ]; then
+        printf "\\$full\\0\\0\\0\\$size\\0\\0\\0" |
+          dd of="$folder/savedata.dat" bs=1 seek=360 conv=notrunc 2>/dev/null
+      fi
+      start_first_copy -u SDL_VIDEODRIVER DISPLAY="$xdisplay"
+      window_shown "$work/shown-$full$size.ppm"
+      stop_first_copy
+      if [ "$plan" = "0 0" ]; then
+        [ "${window_w}x$window_h" = 320x240 ] || fail "a 320x240 window is ${window_w}x$window_h"
+        continue
+      fi
+      scale=$((window_w / 320 < window_h / 240 ? window_w / 320 : window_h / 240))
+      [ "$scale" -ge 1 ] || fail "full screen $size: the window is ${window_w}x$window_h, smaller than the picture"
+      ppmmake black "$window_w" "$window_h" >"$work/black.ppm"
+      pamenlarge "$scale" "$work/shown-00.ppm" |
+        pnmpaste - $(((window_w - 320 * scale) / 2)) $(((window_h - 240 * scale) / 2)) "$work/black.ppm" \
+        >"$work/expected.ppm"
+      cmp -s "$work/expected.ppm" "$work/shown-$full$size.ppm" ||
+        fail "full screen, screen size $size: the ${window_w}x$window_h window does not show the whole picture" \
+          "at ${scale}x, centred on black"
+    done
     ;;
   second_copy)
     start_first_copy

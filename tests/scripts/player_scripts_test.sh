@@ -135,7 +135,7 @@ out_lines() { grep -c '' "$work/out" || true; }
 
 # --- install-deps ---------------------------------------------------------------------------------
 all_but_two="cmake g++ make pkg-config libmpg123-dev libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev"
-all_but_two+=" libmp3lame-dev libgtest-dev libbenchmark-dev xvfb xauth"
+all_but_two+=" libmp3lame-dev libgtest-dev libbenchmark-dev xvfb xauth x11-utils x11-apps netpbm"
 install_line="apt-get install -y --no-install-recommends libsdl2-dev fonts-ipafont-gothic"
 # The line shown to a user without sudo works as printed: pasted into a shell, it updates the lists
 # and installs without a question, as root.

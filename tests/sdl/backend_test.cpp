@@ -1,7 +1,7 @@
 // The SDL backend's own answers where the headless backend stands in for it in every other test:
 // the local date and time, the picture on screen in a window and full screen, the 60 Hz pacing
-// of presents and waits, the window's close, and the keyboard read. Runs on SDL's dummy video
-// driver, whose one display is 1024x768.
+// of presents and waits, the hold while the window is inactive, the window's close, and the
+// keyboard read. Runs on SDL's dummy video driver, whose one display is 1024x768.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/draw.h"
@@ -267,6 +268,37 @@ TEST_F(SdlKit, ClosingTheWindowEndsEveryLoop) {
   }
 }
 
+// While another window has the focus the kit holds in the pump, and the time it held is not owed
+// to the game afterwards: the presents that follow last their ticks again instead of racing to
+// catch up. The focus comes back from another thread, as the window system's message would, sooner
+// than the clock would start afresh by itself.
+TEST_F(SdlKit, AnInactiveWindowHoldsThePumpAndIsOwedNoFramesAfter) {
+  constexpr double kTick = 1000.0 / 60.0;
+  constexpr auto kAway = std::chrono::milliseconds(50);
+  Start(true, 320);
+  const Uint32 id = SDL_GetWindowID(KitWindow());
+  const auto focus = [id](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = id;
+    return SDL_PushEvent(&e) == 1;
+  };
+  PresentFrame();
+  ASSERT_TRUE(focus(SDL_WINDOWEVENT_FOCUS_LOST));
+  std::thread back([&] {
+    std::this_thread::sleep_for(kAway);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const int pumped = PumpMessages();
+  const auto held = std::chrono::steady_clock::now() - start;
+  back.join();
+  EXPECT_EQ(pumped, 0);
+  EXPECT_GE(held, kAway) << "the pump returned while the window was inactive";
+  EXPECT_GE(Milliseconds(4, [] { PresentFrame(); }), 3 * kTick) << "the presents raced to catch up the time held";
+}
+
 void PushKey(SDL_Scancode key, bool down) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -276,7 +308,8 @@ void PushKey(SDL_Scancode key, bool down) {
 }
 
 // The game's keys by their place on the keyboard, at their DirectInput codes; the arrows are the
-// cursor block's, and the numeric pad's 8 is a key of its own.
+// cursor block's, and the numeric pad's 8 is a key of its own. Read as every frame loop reads them:
+// a pump, then the read.
 TEST_F(SdlKit, KeysAreReadAtTheirDirectInputCodes) {
   const struct {
     SDL_Scancode key;
@@ -292,9 +325,11 @@ TEST_F(SdlKit, KeysAreReadAtTheirDirectInputCodes) {
   for (const auto& k : kKeys) {
     SCOPED_TRACE(SDL_GetScancodeName(k.key));
     PushKey(k.key, true);
+    ASSERT_EQ(PumpMessages(), 0);
     ASSERT_EQ(ReadKeyboardState(keys), 0);
     for (int code = 0; code < 256; ++code) EXPECT_EQ(keys[code], code == k.code ? 1 : 0) << "code " << code;
     PushKey(k.key, false);
+    ASSERT_EQ(PumpMessages(), 0);
     ASSERT_EQ(ReadKeyboardState(keys), 0);
     EXPECT_EQ(keys[k.code], 0) << "released";
   }
