@@ -244,7 +244,7 @@ case $case_name in
           ;;
         folder)
           mkdir "$folder/savedata.dat"
-          said="savedata.dat cannot be read (Is a directory)"
+          said="savedata.dat cannot be read (not a regular file)"
           ;;
         loop)
           ln -s loop.dat "$folder/savedata.dat"
