@@ -1,8 +1,10 @@
 #include "platform/log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -20,8 +22,26 @@ int pendingDropped = 0;
 constexpr std::size_t kPendingLimit = 64 * 1024;
 constexpr const char* kLogName = "Log.txt";
 
-// A line the log cannot take (a full disk) is lost; the game runs on.
-void Write(const std::string& text) { files::WriteAll(logFile.get(), text.data(), text.size()); }
+bool logIsPipe = false;
+
+// A line the log cannot take (a full disk) is lost; the game runs on. A pipe whose reader has gone
+// ends the log, never the game: its SIGPIPE is held back while the log writes, and taken.
+void Write(const std::string& text) {
+  if (!logIsPipe) {
+    files::WriteAll(logFile.get(), text.data(), text.size());
+    return;
+  }
+  sigset_t brokenPipe, before;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
+  if (!files::WriteAll(logFile.get(), text.data(), text.size()) && errno == EPIPE) {
+    const timespec now{};
+    sigtimedwait(&brokenPipe, nullptr, &now);
+    logFile.Close();
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
 }  // namespace
 
 void OpenKitLog() {
@@ -35,6 +55,8 @@ void OpenKitLog() {
     return;
   }
   logFile = std::move(opened.file);
+  struct stat info;
+  logIsPipe = fstat(logFile.get(), &info) == 0 && S_ISFIFO(info.st_mode);
   if (pendingDropped > 0)
     pending += "log: " + std::to_string(pendingDropped) +
                " earlier lines did not fit in what is kept before the log opens\n";
