@@ -31,12 +31,13 @@ base_env=(-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy
   XDG_RUNTIME_DIR="$work/run" QUORVANE_SMOKE_FRAMES=30)
 
 # run <name> <env args...>: runs the game in the game folder; its exit code goes to $rc, its
-# standard error to $work/<name>.err. The timeout guards against a game that runs on unseen.
+# standard error to $work/<name>.err. The timeout guards against a game that runs on unseen, and
+# kills one that a SIGTERM does not end (one held in a call that the signal does not break).
 run() {
   local name=$1
   shift
   rc=0
-  (cd "$folder" && timeout 60 env "${base_env[@]}" env "$@" "$game") >/dev/null 2>"$work/$name.err" || rc=$?
+  (cd "$folder" && timeout -k 10 60 env "${base_env[@]}" env "$@" "$game") >/dev/null 2>"$work/$name.err" || rc=$?
 }
 lines() { grep -c '' "$1" || true; }
 # Starts a first copy that runs until stopped, and waits until it draws the title's text: by then it
