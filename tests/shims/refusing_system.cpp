@@ -4,12 +4,15 @@
 //   QUORVANE_FCHMOD_ERROR=EPERM       fchmod fails so (a file system that keeps modes of its own)
 //   QUORVANE_RENAMEAT2_ERROR=ENOSYS   renameat2 fails so (an older kernel, a filter of system calls)
 //   QUORVANE_RENAMEAT2_ERROR=EINVAL   (a file system that cannot refuse to replace)
+// and, to hold a program where a test would signal it:
+//   QUORVANE_STOP_AFTER_SYMLINK=1     the process stops itself (SIGSTOP) once it has made a link
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,6 +46,12 @@ int fchmod(int fd, mode_t mode) {
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
   if (const int error = Refusal("QUORVANE_RENAMEAT2_ERROR")) return static_cast<int>(Refuse(error));
   return static_cast<int>(syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
+}
+
+int symlink(const char* target, const char* link) {
+  const int made = static_cast<int>(syscall(SYS_symlinkat, target, AT_FDCWD, link));
+  if (made == 0 && std::getenv("QUORVANE_STOP_AFTER_SYMLINK")) raise(SIGSTOP);
+  return made;
 }
 
 }  // extern "C"
