@@ -53,9 +53,9 @@ struct OpenedFile {
   int error = 0;    // otherwise why not: an errno value or kNotRegular
 };
 
-// Opens a file for reading, never held on its open: anything but a regular file is refused, a
-// name that already is one unopened, so that a pipe nothing writes to cannot hold the game and a
-// device with no end cannot feed it. The path is used as given.
+// Opens a file for reading, never held on its open: anything but a regular file is refused (a
+// name that is one already, without being opened), so that a pipe nothing writes to cannot hold
+// the game and a device with no end cannot feed it. The path is used as given.
 OpenedFile OpenForReading(const std::string& path);
 
 // Reads the first maxBytes bytes of a file (all of it when shorter) through OpenForReading.
@@ -77,29 +77,29 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to, void
 
 // How a safe write ended.
 enum class WriteOutcome {
-  Replaced,         // a whole new file took the name in one step
-  InPlace,          // no temporary file could be made beside it: written over the file itself
-  PartlyInPlace,    // that write in place failed part of the way: the file may not read back
-  NotWritten,       // nothing changed: the previous file, or none, is as it was
+  Replaced,       // a whole new file took the name in one step
+  InPlace,        // no temporary file could be made beside it: written over the file itself
+  PartlyInPlace,  // that write in place failed part of the way: the file may not read back
+  NotWritten,     // nothing changed: the previous file, or none, is as it was
 };
 
 struct SafeWrite {
   WriteOutcome outcome = WriteOutcome::NotWritten;
-  bool previous = false;         // a file was there before
-  int error = 0;                 // why it was not written, or written only in part
-  int temporaryError = 0;        // why the temporary file could not be made (in place, or not written at all)
-  int permissionsError = 0;      // why the file did not get the permissions asked for; they are in permissionsGot
-  unsigned permissionsAsked = 0;
-  unsigned permissionsGot = 0;
+  bool previous = false;   // something was there by the name before
+  int error = 0;           // why it was not written, or written only in part
+  int temporaryError = 0;  // why no temporary file could be made (written in place, or not at all)
+  // Set when the new file could not be given the permissions asked for: why, and those it has.
+  int permissionsError = 0;
+  unsigned permissionsAsked = 0, permissionsGot = 0;
 };
 
 // Writes bytes to the file the path leads to (a link is followed to its far end, and stays a
 // link) so that no moment leaves less than the old file or the new one: a new temporary file
 // beside it (always made new, never through a link), flushed to the disk and renamed over it.
-// The new file gets the permission bits of the file it replaces, or those asked for when there is
-// none, or the usual ones (the umask's). A folder that takes no new file gets the bytes written over the
-// file itself, which is never emptied first. Anything but a regular file under the name is left
-// alone. step, when given, is called before each call that changes the disk.
+// The new file gets the permission bits of the file it replaces, or those asked for when there
+// is none, or else the usual ones (the umask's). A folder that takes no new file gets the bytes
+// written over the file itself, which is never emptied first. Anything but a regular file under
+// the name is left alone. step, when given, is called before each call that changes the disk.
 SafeWrite WriteFileSafely(const std::string& path, const std::string& bytes,
                           std::optional<unsigned> permissions = std::nullopt, void (*step)() = nullptr);
 

@@ -53,6 +53,8 @@ constexpr std::size_t kMostStoredBytes = 2 * kSaveBytes + 1;
 bool StoreSaveFile(const std::string& stored, std::optional<unsigned> permissions = std::nullopt) {
   const files::SafeWrite written = files::WriteFileSafely(kSaveFileName, stored, permissions, Step);
   const std::string noTemporary = written.temporaryError ? files::Why(written.temporaryError) : "";
+  const std::string inPlaceTried =
+      noTemporary.empty() ? "" : ", with no temporary file beside it (" + noTemporary + ")";
   switch (written.outcome) {
     case files::WriteOutcome::Replaced:
       break;
@@ -61,13 +63,12 @@ bool StoreSaveFile(const std::string& stored, std::optional<unsigned> permission
               noTemporary.c_str());
       break;
     case files::WriteOutcome::PartlyInPlace:
-      LogLine("save: %s written in place only in part (%s), with no temporary file beside it (%s): it may not read back",
-              kSaveFileName, files::Why(written.error).c_str(), noTemporary.c_str());
+      LogLine("save: %s written in place only in part (%s)%s: it may not read back", kSaveFileName,
+              files::Why(written.error).c_str(), inPlaceTried.c_str());
       return false;
     case files::WriteOutcome::NotWritten:
       LogLine("save: %s not written: %s%s; %s", kSaveFileName, files::Why(written.error).c_str(),
-              noTemporary.empty() ? "" : (", with no temporary file beside it (" + noTemporary + ")").c_str(),
-              written.previous ? "the previous file is kept" : "there is still no save file");
+              inPlaceTried.c_str(), written.previous ? "the previous file is kept" : "there is still no save file");
       return false;
   }
   if (written.permissionsError)

@@ -106,6 +106,11 @@ void CheckLevelRules(const MapCase& m) {
   Fail(m, "no level checklist for this map");
 }
 
+// Why the map cannot be opened as the game opens it (never waiting on a pipe), or 0.
+int OpenError(const MapCase& m) {
+  return files::OpenForReading(ResolveDataPath(StageCsvPath(static_cast<int>(m.scene)))).error;
+}
+
 bool BodyInRock() {
   const auto& p = world::player;
   const int x = TruncToInt(p.x), y = TruncToInt(p.y);
@@ -209,19 +214,15 @@ int main(int argc, char** argv) {
   }
   // A folder without any of the maps is the wrong folder, told in one line rather than eight.
   bool anyMap = false;
-  for (const MapCase& m : kMaps) {
-    const int error = files::OpenForReading(ResolveDataPath(StageCsvPath(static_cast<int>(m.scene)))).error;
-    anyMap = anyMap || error != ENOENT;
-  }
+  for (const MapCase& m : kMaps) anyMap = anyMap || OpenError(m) != ENOENT;
   if (!anyMap) {
     std::fprintf(stderr, "map_check: %s: %s\n", argv[1],
-                 root.HoldsDat() ? "its dat/ folder holds none of the maps" : "holds none of the maps, nor a dat/ folder");
+                 root.HoldsDat() ? "its dat/ folder holds none of the maps"
+                                 : "holds none of the maps, nor a dat/ folder");
     return 2;
   }
   for (const MapCase& m : kMaps) {
-    // The game's own open, which refuses a pipe or a device without waiting on it.
-    const int error = files::OpenForReading(ResolveDataPath(StageCsvPath(static_cast<int>(m.scene)))).error;
-    if (error != 0) {
+    if (const int error = OpenError(m); error != 0) {
       Fail(m, error == ENOENT ? "missing" : "cannot be read (" + files::Why(error) + ")");
       continue;
     }

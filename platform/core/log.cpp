@@ -14,6 +14,7 @@
 
 namespace {
 files::Descriptor logFile;
+bool logIsPipe = false;
 // Lines written while the log is shut: the save is read and the lock taken before the kit opens
 // the log, and what they find (a save set aside, a lock that cannot be had) must still reach it.
 // Bounded, since code run without a kit (tools, tests) never opens it.
@@ -21,8 +22,6 @@ std::string pending;
 int pendingDropped = 0;
 constexpr std::size_t kPendingLimit = 64 * 1024;
 constexpr const char* kLogName = "Log.txt";
-
-bool logIsPipe = false;
 
 // A line the log cannot take (a full disk) is lost; the game runs on. A pipe whose reader has gone
 // ends the log, never the game: its SIGPIPE is held back while the log writes, and taken.
