@@ -1,15 +1,9 @@
 #include "shell/save.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "state/input.h"
 #include "state/run_values.h"
@@ -48,169 +42,52 @@ void Step() {
   if (saveDiskStepHook) saveDiskStepHook();
 }
 
-// The file the save's name leads to: the name itself, or the end of its chain of links, so that a
-// linked save is written where it lives and stays a link. Empty when the chain goes round.
-std::filesystem::path SaveTarget() {
-  std::filesystem::path path = kSaveFileName;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
-    const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
-    if (ec) return path;
-    path = next.is_absolute() ? next : path.parent_path() / next;
-  }
-  return {};
-}
+// Enough stored bytes for a whole record, each of its bytes a line feed stored as two, and one
+// more to tell a carriage return at the end from one before a line feed.
+constexpr std::size_t kMostStoredBytes = 2 * kSaveBytes + 1;
 
-// The permission bits of the file itself (not of a link's far end), when there is one.
-std::optional<mode_t> PermissionsOf(const std::filesystem::path& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
-  return st.st_mode & 0777;
-}
-
-// False with errno set when any call failed.
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    Step();
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
+// Writes the stored bytes through the kit's safe write: a crash or a full disk never leaves a short
+// save behind, and a folder that refuses new files still gets its save, written in place, rather
+// than none. The new file keeps the permissions of the save it replaces, or those given for a save
+// that was set aside just before; a first save gets the usual ones. Every failure goes to the log.
+bool StoreSaveFile(const std::string& stored, std::optional<unsigned> permissions = std::nullopt) {
+  const files::SafeWrite written = files::WriteFileSafely(kSaveFileName, stored, permissions, Step);
+  const std::string noTemporary = written.temporaryError ? files::Why(written.temporaryError) : "";
+  const std::string inPlaceTried =
+      noTemporary.empty() ? "" : ", with no temporary file beside it (" + noTemporary + ")";
+  switch (written.outcome) {
+    case files::WriteOutcome::Replaced:
+      break;
+    case files::WriteOutcome::InPlace:
+      LogLine("save: %s written in place, without the safe write: no temporary file beside it (%s)", kSaveFileName,
+              noTemporary.c_str());
+      break;
+    case files::WriteOutcome::PartlyInPlace:
+      LogLine("save: %s written in place only in part (%s)%s: it may not read back", kSaveFileName,
+              files::Why(written.error).c_str(), inPlaceTried.c_str());
+      return false;
+    case files::WriteOutcome::NotWritten:
+      LogLine("save: %s not written: %s%s; %s", kSaveFileName, files::Why(written.error).c_str(),
+              inPlaceTried.c_str(), written.previous ? "the previous file is kept" : "there is still no save file");
+      return false;
   }
+  if (written.permissionsError)
+    LogLine("save: %s written with permissions %03o, since it could not keep the %03o of the file it replaces (%s)",
+            kSaveFileName, written.permissionsGot, written.permissionsAsked,
+            files::Why(written.permissionsError).c_str());
   return true;
 }
 
-// Flushes to the disk and closes even after a failure; false with the first failure's errno.
-bool SyncAndClose(int fd, bool ok) {
-  int error = ok ? 0 : errno;
-  Step();
-  if (fsync(fd) != 0 && error == 0) error = errno;
-  Step();
-  if (close(fd) != 0 && error == 0) error = errno;
-  errno = error;
-  return error == 0;
-}
-
-void RemoveQuietly(const std::filesystem::path& path) {
-  const int error = errno;
-  Step();
-  unlink(path.c_str());
-  errno = error;
-}
-
-// A new file, never one that is there already nor whatever a link by that name points to: a
-// leftover of an interrupted save is removed first (a link itself, not its far end). Given the
-// permissions of the save it replaces, it has them before it holds a byte, so a private save never
-// becomes readable by others for being saved.
-int CreateNewFile(const std::filesystem::path& path, std::optional<mode_t> permissions) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  const mode_t created = permissions ? 0600 : 0666;
-  Step();
-  int fd = open(path.c_str(), kFlags, created);
-  if (fd < 0 && errno == EEXIST) {
-    Step();
-    if (unlink(path.c_str()) == 0) {
-      Step();
-      fd = open(path.c_str(), kFlags, created);
-    }
-  }
-  if (fd >= 0 && permissions && fchmod(fd, *permissions) != 0) {
-    const int error = errno;
-    close(fd);
-    unlink(path.c_str());
-    errno = error;
-    return -1;
-  }
-  return fd;
-}
-
-// Writes over the save without emptying it first, since the record's length is fixed: every moment
-// of the write leaves the old bytes or the new ones at the front, and the excess of a longer old
-// form is cut only once the new form is on the disk.
-bool WriteInPlace(const std::filesystem::path& target, const std::string& stored, bool previous,
-                  const char* temporaryError) {
-  Step();
-  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    LogLine("save: %s not written: no temporary file beside it (%s) and the file itself failed too (%s)",
-            kSaveFileName, temporaryError, std::strerror(errno));
-    return false;
-  }
-  bool ok = WriteAll(fd, stored);
-  if (ok) {
-    Step();
-    ok = fdatasync(fd) == 0;
-  }
-  if (ok) {
-    Step();
-    ok = ftruncate(fd, static_cast<off_t>(stored.size())) == 0;
-  }
-  if (SyncAndClose(fd, ok)) {
-    LogLine("save: %s written in place, without the safe write: no temporary file beside it (%s)", kSaveFileName,
-            temporaryError);
-    return true;
-  }
-  const int error = errno;
-  if (previous) {
-    LogLine("save: %s written in place only in part (%s), with no temporary file beside it (%s): it may not read back",
-            kSaveFileName, std::strerror(error), temporaryError);
-  } else {
-    RemoveQuietly(target);
-    LogLine("save: %s not written: %s, with no temporary file beside it (%s); there is still no save file",
-            kSaveFileName, std::strerror(error), temporaryError);
-  }
-  return false;
-}
-
-// Writes the stored bytes to a new temporary file beside the save, flushed to the disk, and only
-// then renames it over the save: a crash or a full disk never leaves a short save behind.
-// A folder that refuses new files still gets its save, written in place, rather than none.
-// The new file keeps the permissions of the save it replaces, or those given for a save that was
-// set aside just before; a first save gets the usual ones.
-bool StoreSaveFile(const std::string& stored, std::optional<mode_t> permissions = std::nullopt) {
-  const std::filesystem::path target = SaveTarget();
-  if (target.empty()) {
-    LogLine("save: %s not written: %s", kSaveFileName, std::strerror(ELOOP));
-    return false;
-  }
-  const std::optional<mode_t> old = PermissionsOf(target);
-  const bool previous = old.has_value();
-  if (previous) permissions = old;
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
-  const int fd = CreateNewFile(temporary, permissions);
-  if (fd < 0) return WriteInPlace(target, stored, previous, std::strerror(errno));
-  if (SyncAndClose(fd, WriteAll(fd, stored))) {
-    Step();
-    if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-  }
-  RemoveQuietly(temporary);
-  LogLine("save: %s not written: %s; %s", kSaveFileName, std::strerror(errno),
-          previous ? "the previous file is kept" : "there is still no save file");
-  return false;
-}
-
 // Reads up to a record's worth of stored bytes over the record's current bytes, so whatever a
-// short file does not reach keeps its value. Gives the number of record bytes read, or -1, with the
-// record untouched, on a read error.
-int ReadStoredRecord(std::FILE* f) {
+// short file does not reach keeps its value. Gives the number of record bytes read.
+int ReadStoredRecord(const std::string& stored) {
   auto bytes = EncodeSaveRecord(saveRecord);
   int n = 0;
-  int c;
-  while (n < kSaveBytes && (c = std::fgetc(f)) != EOF) {
-    if (c == 0x0D) {
-      const int next = std::fgetc(f);
-      if (next == 0x0A)
-        c = 0x0A;
-      else if (next != EOF)
-        std::ungetc(next, f);
-    }
-    bytes[n++] = static_cast<std::uint8_t>(c);
+  for (std::size_t at = 0; n < kSaveBytes && at < stored.size(); ++at) {
+    // A carriage return before a line feed is the line feed's; a lone one is a byte of its own.
+    if (stored[at] == '\x0D' && at + 1 < stored.size() && stored[at + 1] == '\x0A') ++at;
+    bytes[n++] = static_cast<std::uint8_t>(stored[at]);
   }
-  if (std::ferror(f)) return -1;
   saveRecord = DecodeSaveRecord(bytes);
   return n;
 }
@@ -221,26 +98,19 @@ void LeaveUnreadableSaveAlone(int error) {
   saveFileUnreadable = true;
   saveRecord = DefaultSaveRecord();
   LogLine("save: %s cannot be read (%s): running on the defaults and leaving the file as it is", kSaveFileName,
-          std::strerror(error));
+          files::Why(error).c_str());
 }
 
 // Renames the file to the first free one of "<name>.bad", "<name>.bad.2", "<name>.bad.3", ...: a copy
 // set aside by an earlier start is someone's progress too, and is never written over. On failure,
 // kept is the name the file could not be given.
-bool SetAside(const std::filesystem::path& file, std::filesystem::path& kept) {
+bool SetAside(const std::string& file, std::string& kept) {
   constexpr int kMostCopies = 1000;
   for (int n = 1; n <= kMostCopies; ++n) {
-    kept = file;
-    kept += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
-    Step();
-    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno == EINVAL) {
-      // A file system that cannot refuse to replace: the name is looked at first, which the
-      // folder's lock makes safe, since no other copy of the game works in it meanwhile.
-      if (PermissionsOf(kept)) continue;
-      Step();
-      return std::rename(file.c_str(), kept.c_str()) == 0;
-    }
+    kept = file + (n == 1 ? std::string(".bad") : ".bad." + std::to_string(n));
+    // Where the name must be looked at first, the folder's lock makes that safe: no other copy of
+    // the game works in it meanwhile.
+    if (files::RenameWithoutReplacing(file, kept, Step)) return true;
     if (errno != EEXIST) return false;
   }
   errno = EEXIST;
@@ -249,26 +119,27 @@ bool SetAside(const std::filesystem::path& file, std::filesystem::path& kept) {
 
 // A save that ends before its record does is what an interrupted write leaves behind: the words it
 // lacks are not the player's, so the run starts from the defaults, as without a save. What it does
-// hold is kept beside it; when it cannot be, the file is left alone for the whole run instead.
+// hold is kept beside it, and the log names the place; when it cannot be, the file is left alone
+// for the whole run instead.
 void ReplaceShortSave(int recordBytes) {
   saveRecord = DefaultSaveRecord();
-  std::optional<mode_t> permissions;
+  std::optional<unsigned> permissions;
   if (recordBytes == 0) {
     LogLine("save: %s is empty: running on the defaults", kSaveFileName);
   } else {
-    const std::filesystem::path target = SaveTarget();
-    permissions = PermissionsOf(target);
-    std::filesystem::path kept = target;
-    kept += ".bad";
+    const std::string target = files::LinkTarget(kSaveFileName);
+    permissions = files::PermissionsOf(target);
+    std::string kept = target + ".bad";
     if (target.empty() || !SetAside(target, kept)) {
+      const int error = target.empty() ? ELOOP : errno;
       saveFileUnreadable = true;
       LogLine("save: %s holds %d of the record's %d bytes: running on the defaults and leaving the file as it is,"
               " since it cannot be kept as %s (%s)",
-              kSaveFileName, recordBytes, kSaveBytes, kept.filename().c_str(), std::strerror(errno));
+              kSaveFileName, recordBytes, kSaveBytes, kept.c_str(), files::Why(error).c_str());
       return;
     }
     LogLine("save: %s holds %d of the record's %d bytes: kept as %s, running on the defaults", kSaveFileName,
-            recordBytes, kSaveBytes, kept.filename().c_str());
+            recordBytes, kSaveBytes, kept.c_str());
   }
   StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord)), permissions);
 }
@@ -324,23 +195,19 @@ void LoadSaveData() {
     saveRecord = DefaultSaveRecord();
     LogLine("save: %s not read again, since it could not be read at start: running on the defaults", kSaveFileName);
   } else {
-    errno = 0;
-    std::FILE* f = std::fopen(kSaveFileName, "rb");
-    if (!f && errno == ENOENT) {
+    std::string stored;
+    const int error = files::ReadFileStart(kSaveFileName, kMostStoredBytes, stored);
+    bool read = error == 0;
+    if (error == ENOENT) {
       saveRecord = DefaultSaveRecord();
-      if (StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord)))) f = std::fopen(kSaveFileName, "rb");
-    } else if (!f) {
-      LeaveUnreadableSaveAlone(errno);
+      read = StoreSaveFile(ExpandLineFeeds(EncodeSaveRecord(saveRecord))) &&
+             files::ReadFileStart(kSaveFileName, kMostStoredBytes, stored) == 0;
+    } else if (error != 0) {
+      LeaveUnreadableSaveAlone(error);
     }
-    if (f) {
-      errno = 0;
-      const int n = ReadStoredRecord(f);
-      const int error = errno;
-      std::fclose(f);
-      if (n < 0)
-        LeaveUnreadableSaveAlone(error);
-      else if (n < kSaveBytes && atStart)
-        ReplaceShortSave(n);
+    if (read) {
+      const int n = ReadStoredRecord(stored);
+      if (n < kSaveBytes && atStart) ReplaceShortSave(n);
     }
   }
   padMaskAttack = saveRecord.padMaskAttack;

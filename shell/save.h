@@ -42,12 +42,14 @@ SaveRecord DecodeSaveRecord(const std::array<std::uint8_t, kSaveBytes>& bytes);
 std::string ExpandLineFeeds(const std::array<std::uint8_t, kSaveBytes>& bytes);
 
 // Reads the file (creating it with defaults when missing), then sets the live pad masks and progress.
-// A file that is there but cannot be read leaves the defaults in the record. At the run's first
-// load, a file shorter than its record is replaced by the defaults, and kept as "savedata.dat.bad"
-// (or ".bad.2", ".bad.3", ...: never over an earlier kept copy) unless it is empty.
+// A file that is there but cannot be read, or is no regular file (a pipe, a device), leaves the
+// defaults in the record and is never waited on. At the run's first load, a file shorter than its
+// record is replaced by the defaults, and kept as "savedata.dat.bad" (or ".bad.2", ".bad.3", ...:
+// never over an earlier kept copy, and beside the file a linked save leads to) unless it is empty.
 void LoadSaveData();
 // Copies the live values into the record and rewrites the whole file; an interrupted or failed
-// write leaves the previous file as it was. A save that is a link is written where it leads. The
-// new file keeps the permission bits of the one it replaces.
+// write leaves the previous file as it was. A save that is a link is written where it leads, and
+// one that leads to anything but a regular file is left alone. The new file keeps the permission
+// bits of the one it replaces where the file system lets it, and the log says when it cannot.
 // Every failure goes to the log.
 void WriteSaveData();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "maps.h"
+#include "platform/files.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
 #include "simulation/stage_setup.h"
@@ -104,6 +106,11 @@ void CheckLevelRules(const MapCase& m) {
   Fail(m, "no level checklist for this map");
 }
 
+// Why the map cannot be opened as the game opens it (never waiting on a pipe), or 0.
+int OpenError(const MapCase& m) {
+  return files::OpenForReading(ResolveDataPath(StageCsvPath(static_cast<int>(m.scene)))).error;
+}
+
 bool BodyInRock() {
   const auto& p = world::player;
   const int x = TruncToInt(p.x), y = TruncToInt(p.y);
@@ -129,33 +136,68 @@ void CheckStartPoints(const MapCase& m) {
 
 // The game reads its maps as dat/... in its working directory, so the check runs where dat/ is the
 // data folder: in the game's folder, or, given the data folder itself (whatever its name), in a
-// temporary folder where dat leads to it.
+// temporary folder where dat leads to it. That folder goes however the check ends, by a signal
+// too.
 class DataRoot {
  public:
   // Empty when the check can run there; otherwise what stopped it.
   std::string Enter(const char* folder) {
     namespace fs = std::filesystem;
+    // Taken before the working directory changes, since a relative TMPDIR is relative to it.
+    std::error_code tempError;
+    fs::path base = fs::temp_directory_path(tempError);
+    if (!tempError) base = fs::absolute(base, tempError);
     if (chdir(folder) != 0) return std::strerror(errno);
     std::error_code ec;
-    if (fs::is_directory("dat", ec)) return {};
+    if (fs::is_directory("dat", ec)) {
+      holdsDat_ = true;
+      return {};
+    }
     const fs::path data = fs::current_path(ec);
     if (ec) return ec.message();
-    std::string tmpl = (fs::temp_directory_path(ec) / "map_check-XXXXXX").string();
-    if (ec) return ec.message();
-    if (!mkdtemp(tmpl.data())) return std::strerror(errno);
-    temp_ = tmpl;
-    if (symlink(data.c_str(), (temp_ + "/dat").c_str()) != 0 || chdir(temp_.c_str()) != 0)
-      return std::strerror(errno);
+    if (tempError) return tempError.message();
+    const std::string tmpl = (base / "map_check-XXXXXX").string();
+    if (tmpl.size() + 4 >= sizeof folder_) return std::strerror(ENAMETOOLONG);
+    tmpl.copy(folder_, tmpl.size());
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
+    // The signals wait while the folder is made, so that the handler finds it whole or not at all.
+    sigset_t ends, before;
+    sigemptyset(&ends);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ends, signal);
+    sigprocmask(SIG_BLOCK, &ends, &before);
+    const bool madeFolder = mkdtemp(folder_) != nullptr;
+    const int error = errno;
+    if (madeFolder) {
+      std::snprintf(link_, sizeof link_, "%s/dat", folder_);
+      made_ = 1;
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!madeFolder) return std::strerror(error);
+    if (symlink(data.c_str(), link_) != 0 || chdir(folder_) != 0) return std::strerror(errno);
     return {};
   }
-  ~DataRoot() {
-    if (temp_.empty()) return;
-    unlink((temp_ + "/dat").c_str());
-    rmdir(temp_.c_str());
-  }
+  // Whether the folder given holds the data folder as dat/, rather than being it.
+  bool HoldsDat() const { return holdsDat_; }
+  ~DataRoot() { RemoveMade(); }
 
  private:
-  std::string temp_;
+  // Plain memory, so that a signal handler may remove what was made.
+  static inline char folder_[4096] = {};
+  static inline char link_[4096] = {};
+  static inline volatile std::sig_atomic_t made_ = 0;
+  bool holdsDat_ = false;
+
+  static void RemoveMade() {
+    if (!made_) return;
+    made_ = 0;
+    unlink(link_);
+    rmdir(folder_);
+  }
+  static void OnSignal(int signal) {
+    RemoveMade();
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+  }
 };
 
 }  // namespace
@@ -170,9 +212,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "map_check: %s: %s\n", argv[1], problem.c_str());
     return 2;
   }
+  // A folder without any of the maps is the wrong folder, told in one line rather than eight.
+  bool anyMap = false;
+  for (const MapCase& m : kMaps) anyMap = anyMap || OpenError(m) != ENOENT;
+  if (!anyMap) {
+    std::fprintf(stderr, "map_check: %s: %s\n", argv[1],
+                 root.HoldsDat() ? "its dat/ folder holds none of the maps"
+                                 : "holds none of the maps, nor a dat/ folder");
+    return 2;
+  }
   for (const MapCase& m : kMaps) {
-    if (access(StageCsvPath(static_cast<int>(m.scene)), R_OK) != 0) {
-      Fail(m, "missing");
+    if (const int error = OpenError(m); error != 0) {
+      Fail(m, error == ENOENT ? "missing" : "cannot be read (" + files::Why(error) + ")");
       continue;
     }
     scene = static_cast<int>(m.scene);

@@ -31,14 +31,13 @@ int LoadPicture(const char* path, Add add) {
   std::string error;
   try {
     std::vector<std::uint8_t> bytes;
-    std::size_t size = 0;
     DecodedImage decoded;
     // The file's bytes are held only while it decodes, so one larger than what is left of the
     // budget would pass it on its own: it is refused by its size, unread. The budget counts the
     // pixels and what their decode needs besides, which the header tells before either is made.
-    const FileRead read = ReadWholeFile(ResolveDataPath(path), budget.Left(), bytes, size);
-    if (read != FileRead::Read) {
-      error = FileRefusal(read, size, budget.Left(), "images");
+    const WholeFile file = ReadWholeFile(ResolveDataPath(path), budget.Left(), bytes);
+    if (file.read != FileRead::Read) {
+      error = FileRefusal(file, budget.Left(), "images");
     } else if (DecodeImage(bytes.data(), bytes.size(), decoded, error, budget.Left())) {
       bytes = {};
       budget.Take(decoded.pixels.size() * sizeof(std::uint32_t));

@@ -25,17 +25,20 @@ struct MemoryBudget {
 // Bytes as mebibytes with one decimal, for log lines.
 std::string Mebibytes(std::size_t bytes);
 
-enum class FileRead { Read, Missing, NotRegular, TooLarge, Failed };
+enum class FileRead { Read, Unread, TooLarge };
 
-// Reads a file whole into bytes, unless it holds more than maxBytes: such a file is refused by its
-// size before any of it is read. Anything but a regular file (a pipe, a device, a directory) is
-// refused without being opened: a pipe would hold the game on its open, and a device can have no
-// end. size is the file's size whenever it could be told. Throws std::bad_alloc when the bytes
-// cannot be held.
-FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
-                       std::size_t& size);
+struct WholeFile {
+  FileRead read = FileRead::Read;
+  std::size_t size = 0;  // the file's size whenever it could be told
+  int error = 0;         // when unread, why: an errno value, or files::kNotRegular
+};
+
+// Reads a file whole into bytes through the kit's guarded open (anything but a regular file is
+// refused unread), unless it holds more than maxBytes: such a file is refused by its size before
+// any of it is read. Throws std::bad_alloc when the bytes cannot be held.
+WholeFile ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes);
 // Why a file was not read, for the log; a file too large is told against what was left of the
 // budget of the kind of asset named by what ("images", "sounds").
-std::string FileRefusal(FileRead read, std::size_t size, std::size_t left, const char* what);
+std::string FileRefusal(const WholeFile& file, std::size_t left, const char* what);
 
 }  // namespace kitcore

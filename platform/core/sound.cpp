@@ -240,20 +240,10 @@ int LoadSound(const char* path, int voiceCount, int) {
     // A file is held whole while it decodes, so one larger than what is left of the budget would
     // pass it on its own: it is refused by its size, unread.
     std::vector<std::uint8_t> bytes;
-    std::size_t size = 0;
-    const kitcore::FileRead read = kitcore::ReadWholeFile(ResolveDataPath(path), budget.Left(), bytes, size);
-    switch (read) {
-      case kitcore::FileRead::Read:
-        break;
-      case kitcore::FileRead::NotRegular:
-      case kitcore::FileRead::TooLarge:
-        LogLine("sound: cannot load %s: %s", path,
-                kitcore::FileRefusal(read, size, budget.Left(), "sounds").c_str());
-        return -1;
-      case kitcore::FileRead::Missing:
-      case kitcore::FileRead::Failed:
-        LogLine("sound: cannot open %s", path);
-        return -1;
+    const kitcore::WholeFile file = kitcore::ReadWholeFile(ResolveDataPath(path), budget.Left(), bytes);
+    if (file.read != kitcore::FileRead::Read) {
+      LogLine("sound: cannot load %s: %s", path, kitcore::FileRefusal(file, budget.Left(), "sounds").c_str());
+      return -1;
     }
     // A WAV decodes whole at once; an MP3 is checked on its first quarter second here.
     wav = bytes.size() >= 12 && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF") &&

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # The real program started the ways a player starts it, each run in a game folder of its own (a
 # temporary one whose dat/ links to the bundled data), never in the build's or the player's.
-#   game_start_test.sh <case> <quorvane program> <dat folder>
+#   game_start_test.sh <case> <quorvane program> <dat folder> [<refusing system shim>]
 # Cases: smoke, no_display, dead_display, display_lost, full_screen, second_copy, lock_place, hangup,
-# no_sound, save_at_start, early_signal, handed_lock, unusable_lock.
+# no_sound, save_at_start, early_signal, handed_lock, unusable_lock, pipes, refusing_system.
 set -euo pipefail
-case_name=$1 game=$(realpath "$2") data=$(realpath "$3")
+case_name=$1 game=$(realpath "$2") data=$(realpath "$3") shim=${4:+$(realpath "$4")}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-start-XXXXXX")
 # The game folder's name has a space and a quote, as a player's folder may.
 folder="$work/the game's folder"
-first_pid= xvfb_pid=
+first_pid= xvfb_pid= reader_pid=
 cleanup() {
   if [ -n "$first_pid" ]; then kill "$first_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "$reader_pid" ]; then kill "$reader_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -31,12 +32,13 @@ base_env=(-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy
   XDG_RUNTIME_DIR="$work/run" QUORVANE_SMOKE_FRAMES=30)
 
 # run <name> <env args...>: runs the game in the game folder; its exit code goes to $rc, its
-# standard error to $work/<name>.err. The timeout guards against a game that runs on unseen.
+# standard error to $work/<name>.err. The timeout guards against a game that runs on unseen, and
+# kills one that a SIGTERM does not end (one held in a call that the signal does not break).
 run() {
   local name=$1
   shift
   rc=0
-  (cd "$folder" && timeout 60 env "${base_env[@]}" env "$@" "$game") >/dev/null 2>"$work/$name.err" || rc=$?
+  (cd "$folder" && timeout -k 10 60 env "${base_env[@]}" env "$@" "$game") >/dev/null 2>"$work/$name.err" || rc=$?
 }
 lines() { grep -c '' "$1" || true; }
 # Starts a first copy that runs until stopped, and waits until it draws the title's text: by then it
@@ -312,6 +314,21 @@ PLANS
     done
     [ "$(cat "$folder/savedata.dat.bad")" = first-short-save ] || fail "the first kept copy was written over"
     [ "$(cat "$folder/savedata.dat.bad.2")" = second ] || fail "the second kept copy was written over"
+    # A save that is a link is kept beside the file it leads to, and the log names that place.
+    rm -rf "$folder"/savedata.dat*
+    mkdir "$folder/real"
+    printf linked >"$folder/real/real.dat"
+    printf earlier >"$folder/real/real.dat.bad"
+    ln -s real/real.dat "$folder/savedata.dat"
+    run save-linked SDL_VIDEODRIVER=dummy
+    [ "$rc" -eq 0 ] || fail "linked: exit code $rc"
+    grep -qxF "save: savedata.dat holds 6 of the record's 368 bytes: kept as real/real.dat.bad.2, running on the defaults" \
+      "$folder/Log.txt" || fail "linked: Log.txt does not name the place the short save was kept"
+    [ "$(cat "$folder/real/real.dat.bad.2")" = linked ] || fail "linked: real/real.dat.bad.2 does not hold the short save"
+    [ "$(cat "$folder/real/real.dat.bad")" = earlier ] || fail "linked: the earlier kept copy was written over"
+    [ -L "$folder/savedata.dat" ] && [ "$(stat -c %s "$folder/real/real.dat")" -eq 368 ] ||
+      fail "linked: no save of the defaults where the link leads"
+    rm -rf "$folder/real"
     for what in empty folder loop; do
       rm -rf "$folder"/savedata.dat* "$folder/loop.dat"
       case $what in
@@ -321,7 +338,7 @@ PLANS
           ;;
         folder)
           mkdir "$folder/savedata.dat"
-          said="savedata.dat cannot be read (Is a directory)"
+          said="savedata.dat cannot be read (not a regular file)"
           ;;
         loop)
           ln -s loop.dat "$folder/savedata.dat"
@@ -336,18 +353,17 @@ PLANS
     ;;
   early_signal)
     # Ctrl+C, SIGTERM and a closed terminal end the game the orderly way even before its window
-    # opens. The save is a pipe, so the game waits in its first read of it, after taking its lock
-    # and before its window, until the test has sent the signal. Then a whole save takes the pipe's
-    # name, for the read after loading, and the pipe gets one through a name of its own.
-    run make_save SDL_VIDEODRIVER=dummy
-    [ "$rc" -eq 0 ] || fail "the run that makes a save ended with $rc"
-    mv "$folder/savedata.dat" "$work/save.dat"
+    # opens. Log.txt is a pipe that the test has filled and holds open, so the game waits in its
+    # first write to its log (an empty save gives it a line to write), after taking its lock and
+    # before its window, until the test has sent the signal and reads.
     for signal in HUP INT TERM; do
-      rm -f "$folder/Log.txt" "$folder/Quorvane.lock" "$folder/savedata.dat" "$work/pipe"
-      mkfifo "$work/pipe"
-      ln "$work/pipe" "$folder/savedata.dat"
+      rm -f "$folder/Log.txt" "$folder/Quorvane.lock"
+      : >"$folder/savedata.dat"
+      mkfifo "$folder/Log.txt"
+      exec 7<>"$folder/Log.txt"
+      dd if=/dev/zero of="$folder/Log.txt" bs=4096 count=1024 oflag=nonblock 2>/dev/null || true
       (cd "$folder" && exec env "${base_env[@]}" env --default-signal=HUP,INT,TERM SDL_VIDEODRIVER=dummy \
-        QUORVANE_SMOKE_FRAMES=100000 "$game") >/dev/null 2>"$work/early.err" &
+        QUORVANE_SMOKE_FRAMES=100000 "$game") >/dev/null 2>"$work/early.err" 7>&- &
       first_pid=$!
       # The game holds its lock, seen in /proc/locks (taking it to look would refuse the game): it
       # has started. The lock's file as /proc/locks names it: major:minor:inode, the first two in hex.
@@ -366,18 +382,136 @@ PLANS
       done
       [ -n "$held" ] || fail "SIG$signal: the game did not take its lock within 30 s"
       kill -"$signal" "$first_pid"
-      cp "$work/save.dat" "$work/save.new"
-      mv "$work/save.new" "$folder/savedata.dat"
-      timeout 60 sh -c 'cat "$1" >"$2"' - "$work/save.dat" "$work/pipe" 2>/dev/null &
-      feeder=$!
+      # The reader opens the pipe while the test still holds it, so that it never lacks one.
+      exec 8<"$folder/Log.txt"
+      cat <&8 >"$work/early.log" 7>&- 8<&- &
+      reader_pid=$!
+      exec 7>&- 8<&-
       rc=0
       wait "$first_pid" || rc=$?
       first_pid=
-      kill "$feeder" 2>/dev/null || true
-      wait "$feeder" 2>/dev/null || true
+      wait "$reader_pid" || true
+      reader_pid=
+      tr -d '\000' <"$work/early.log" >"$work/early.txt"
       [ "$rc" -eq 0 ] || fail "SIG$signal before the window: exit code $rc"
-      grep -q "^kit: SIG$signal: the game ends\$" "$folder/Log.txt" || fail "Log.txt does not say SIG$signal ended the game"
-      tail -n 1 "$folder/Log.txt" | grep -q '^kit: ended' || fail "SIG$signal: Log.txt does not end with the kit's end"
+      head -n 1 "$work/early.txt" | grep -q '^save: savedata.dat is empty' ||
+        fail "SIG$signal: the save's line is not the first the log took"
+      grep -q "^kit: SIG$signal: the game ends\$" "$work/early.txt" || fail "Log.txt does not say SIG$signal ended the game"
+      tail -n 1 "$work/early.txt" | grep -q '^kit: ended' || fail "SIG$signal: Log.txt does not end with the kit's end"
+    done
+    ;;
+  pipes)
+    # A pipe or a device where the game's files are is never waited on, and never written into.
+    # A save that is one is a save that cannot be read: the game runs on the defaults and leaves
+    # it as it is. Log.txt that is a device or a pipe nothing reads leaves the game without a log,
+    # said in one line; a pipe something reads takes the log, and when its reader goes, the log
+    # ends and the game runs on.
+    refused="save: savedata.dat cannot be read (not a regular file): running on the defaults and leaving the file as it is"
+    for what in pipe device; do
+      rm -f "$folder/savedata.dat"
+      case $what in
+        pipe) mkfifo "$folder/savedata.dat" ;;
+        device) ln -s /dev/zero "$folder/savedata.dat" ;;
+      esac
+      run "save-$what" SDL_VIDEODRIVER=dummy
+      [ "$rc" -eq 0 ] || fail "a save that is a $what: exit code $rc"
+      grep -qxF "$refused" "$folder/Log.txt" || fail "a save that is a $what: Log.txt does not say it cannot be read"
+      case $what in
+        pipe) [ -p "$folder/savedata.dat" ] || fail "the pipe in the save's place was replaced" ;;
+        device) [ "$(readlink "$folder/savedata.dat")" = /dev/zero ] || fail "the link to a device was replaced" ;;
+      esac
+      [ -z "$(find "$folder/" -maxdepth 1 -name 'savedata.dat?*')" ] || fail "a save that is a $what left files beside it"
+    done
+    rm -f "$folder/savedata.dat" "$folder/Log.txt"
+    for what in pipe device; do
+      rm -f "$folder/Log.txt"
+      case $what in
+        pipe)
+          mkfifo "$folder/Log.txt"
+          why="a pipe that nothing reads"
+          ;;
+        device)
+          ln -s /dev/null "$folder/Log.txt"
+          why="not a regular file"
+          ;;
+      esac
+      run "log-$what" SDL_VIDEODRIVER=dummy
+      [ "$rc" -eq 0 ] || fail "Log.txt that is a $what: exit code $rc"
+      [ "$(cat "$work/log-$what.err")" = "Log.txt cannot be written ($why): the game runs without its log" ] ||
+        fail "Log.txt that is a $what: standard error does not say so in one line"
+    done
+    # A reader that stays reads the whole log. The test holds the pipe open until the reader has it.
+    rm -f "$folder/Log.txt"
+    mkfifo "$folder/Log.txt"
+    exec 7<>"$folder/Log.txt" 8<"$folder/Log.txt"
+    cat <&8 >"$work/log-read" 7>&- 8<&- &
+    reader_pid=$!
+    exec 8<&-
+    run log-read SDL_VIDEODRIVER=dummy 7>&-
+    exec 7>&-
+    wait "$reader_pid" || true
+    reader_pid=
+    [ "$rc" -eq 0 ] || fail "Log.txt a pipe that is read: exit code $rc"
+    [ "$(lines "$work/log-read.err")" -eq 0 ] || fail "Log.txt a pipe that is read: the game printed to standard error"
+    grep -q '^kit: started' "$work/log-read" || fail "the pipe's reader did not get the start"
+    tail -n 1 "$work/log-read" | grep -q '^kit: ended' || fail "the pipe's reader did not get the end"
+    # A reader that goes while the game writes ends the log, not the game: the pipe is held full,
+    # so that the game's writes wait, until the game has it open; then its only reader goes.
+    rm -f "$folder/Log.txt"
+    mkfifo "$folder/Log.txt"
+    exec 7<>"$folder/Log.txt"
+    dd if=/dev/zero of="$folder/Log.txt" bs=4096 count=1024 oflag=nonblock 2>/dev/null || true
+    (cd "$folder" && exec env "${base_env[@]}" SDL_VIDEODRIVER=dummy "$game") >/dev/null 2>"$work/log-gone.err" 7>&- &
+    first_pid=$!
+    opened=
+    for _ in $(seq 300); do
+      for fd in /proc/"$first_pid"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" != "$folder/Log.txt" ] || opened=yes
+      done
+      [ -z "$opened" ] || break
+      kill -0 "$first_pid" 2>/dev/null || fail "the game ended before it opened its log"
+      sleep 0.1
+    done
+    [ -n "$opened" ] || fail "the game did not open its log within 30 s"
+    exec 7>&-
+    rc=0
+    wait "$first_pid" || rc=$?
+    first_pid=
+    [ "$rc" -eq 0 ] || fail "the game ended with exit code $rc when the reader of its log went"
+    [ "$(lines "$work/log-gone.err")" -eq 0 ] || fail "the game printed to standard error when the reader of its log went"
+    ;;
+  refusing_system)
+    # A system that refuses what the safe write asks of it, put in front of the real program: a file
+    # system that will not set a file's mode, a kernel or a filter of its calls that does not know
+    # renameat2 (ENOSYS), a file system that cannot refuse to replace (EINVAL). A short save at
+    # start is still kept aside under a name of its own and replaced whole by the defaults.
+    [ -f "$shim" ] || fail "no shim given"
+    # The sanitizers' runtime, in a sanitizer build, would otherwise insist on being loaded first.
+    shim_env=(LD_PRELOAD="$shim" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+    # The new save goes on with the mode it was made with, its owner's alone, and the log says
+    # which it could not keep; it is not written in place for that.
+    rm -f "$folder"/savedata.dat*
+    printf short >"$folder/savedata.dat"
+    chmod 640 "$folder/savedata.dat"
+    run chmod "${shim_env[@]}" QUORVANE_FCHMOD_ERROR=EPERM SDL_VIDEODRIVER=dummy
+    [ "$rc" -eq 0 ] || fail "chmod refused: exit code $rc"
+    grep -qxF "save: savedata.dat written with permissions 600, since it could not keep the 640 of the file it replaces (Operation not permitted)" \
+      "$folder/Log.txt" || fail "chmod refused: Log.txt does not say the mode was not kept"
+    ! grep -q 'in place' "$folder/Log.txt" || fail "chmod refused: the save was written in place"
+    [ "$(stat -c '%s %a' "$folder/savedata.dat")" = "368 600" ] || fail "chmod refused: no new save of the defaults, mode 600"
+    [ "$(cat "$folder/savedata.dat.bad")" = short ] || fail "chmod refused: the short save was not kept"
+    for error in ENOSYS EINVAL; do
+      rm -f "$folder"/savedata.dat*
+      for kept in savedata.dat.bad savedata.dat.bad.2; do
+        printf '%s' "$error $kept" >"$folder/savedata.dat"
+        run "rename-$error" "${shim_env[@]}" QUORVANE_RENAMEAT2_ERROR=$error SDL_VIDEODRIVER=dummy
+        [ "$rc" -eq 0 ] || fail "renameat2 $error: exit code $rc"
+        grep -qxF "save: savedata.dat holds $((${#error} + 1 + ${#kept})) of the record's 368 bytes: kept as $kept, running on the defaults" \
+          "$folder/Log.txt" || fail "renameat2 $error: Log.txt does not say the short save was kept as $kept"
+        [ "$(cat "$folder/$kept")" = "$error $kept" ] || fail "renameat2 $error: $kept does not hold the short save"
+        [ "$(stat -c %s "$folder/savedata.dat")" -eq 368 ] || fail "renameat2 $error: no save of the defaults in its place"
+      done
+      [ "$(cat "$folder/savedata.dat.bad")" = "$error savedata.dat.bad" ] || fail "renameat2 $error: the first kept copy was written over"
     done
     ;;
   handed_lock)

@@ -3,10 +3,11 @@
 # name), what it prints and its exit code; with no folder, a usage line. Works on copies of the
 # bundled maps in a temporary folder, which is also map_check's TMPDIR, so that nothing it makes
 # there may stay behind.
-#   map_check_test.sh <map_check> <game folder holding dat/>
+#   map_check_test.sh <map_check> <game folder holding dat/> <shim that stops a program on a link>
 set -euo pipefail
 map_check=$(realpath "$1")
 game=$(realpath "$2")
+shim=$(realpath "$3")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-map-check-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/tmp"
@@ -18,7 +19,7 @@ check() {
   local name=$1 code=$2 out=$3 err=$4
   shift 5
   local got_code=0
-  TMPDIR=$work/tmp "$map_check" "$@" >"$work/out" 2>"$work/err" || got_code=$?
+  TMPDIR=$work/tmp timeout -k 5 60 "$map_check" "$@" >"$work/out" 2>"$work/err" || got_code=$?
   local got_out got_err
   got_out=$(cat "$work/out")
   got_err=$(cat "$work/err")
@@ -54,6 +55,61 @@ rm "$data/stage3boss.csv"
 check "a map missing" 1 "dat/stage3boss.csv: missing
 maps FAILED" "" -- "$data"
 cp "$game/dat/stage3boss.csv" "$data/"
+
+# A map that is not a regular file is refused at once, never waited on, and says why.
+rm "$data/stage2.csv"
+mkfifo "$data/stage2.csv"
+mkdir "$data/stage4-boss.csv.kept"
+mv "$data/stage4-boss.csv" "$data/stage4-boss.csv.kept/"
+mkdir "$data/stage4-boss.csv"
+check "a pipe and a folder for maps" 1 "dat/stage2.csv: cannot be read (not a regular file)
+dat/stage4-boss.csv: cannot be read (not a regular file)
+maps FAILED" "" -- "$data"
+rm "$data/stage2.csv"
+rmdir "$data/stage4-boss.csv"
+cp "$game/dat/stage2.csv" "$data/"
+mv "$data/stage4-boss.csv.kept/stage4-boss.csv" "$data/"
+rmdir "$data/stage4-boss.csv.kept"
+if [ "$(id -u)" != 0 ]; then  # root reads any file
+  chmod 000 "$data/stage1.csv"
+  check "a map nobody may read" 1 "dat/stage1.csv: cannot be read (Permission denied)
+maps FAILED" "" -- "$data"
+  chmod 644 "$data/stage1.csv"
+fi
+
+# A folder without any map is the wrong folder, named in one line.
+mkdir "$work/empty" "$work/empty dat" "$work/empty dat/dat"
+check "a folder without maps" 2 "" "map_check: $work/empty: holds none of the maps, nor a dat/ folder" -- "$work/empty"
+check "a folder whose dat/ has no maps" 2 "" "map_check: empty dat: its dat/ folder holds none of the maps" -- "empty dat"
+
+# A relative TMPDIR is taken where map_check starts, not in the data folder it goes to.
+for tmpdir in tmp .; do
+  before=$(ls -A "$work")
+  got=$(TMPDIR=$tmpdir timeout -k 5 60 "$map_check" "other data" 2>&1) || true
+  [ "$got" = "maps OK" ] || { echo "FAIL (TMPDIR=$tmpdir): $got"; failed=1; }
+  [ -z "$(ls -A "$work/tmp")" ] && [ "$(ls -A "$work")" = "$before" ] && [ -z "$(ls -A "$data" | grep -v '\.csv$')" ] ||
+    { echo "FAIL (TMPDIR=$tmpdir): left behind: $(ls -A "$work" "$work/tmp" "$data")"; failed=1; }
+done
+
+# A signal while it checks ends it without leaving its temporary folder: the shim stops it once it
+# has made its link there; the signal waits for it to go on.
+TMPDIR=$work/tmp LD_PRELOAD=$shim QUORVANE_STOP_AFTER_SYMLINK=1 \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$map_check" "$data" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 300); do
+  [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" != T ] || break
+  sleep 0.1
+done
+if [ -z "$(ls -A "$work/tmp")" ]; then
+  echo "FAIL (a signal): map_check did not stop with its temporary folder made"
+  failed=1
+fi
+kill -TERM "$pid"
+kill -CONT "$pid"
+code=0
+wait "$pid" || code=$?
+[ "$code" = 143 ] || { echo "FAIL (a signal): exit code $code, expected 143"; failed=1; }
+[ -z "$(ls -A "$work/tmp")" ] || { echo "FAIL (a signal): left in its temporary folder: $(ls -A "$work/tmp")"; failed=1; }
 
 # A rock hanging in an arena: a tile above its floor, and two tiles of room under it.
 awk -F, -v OFS=, 'NR == 10 { $6 = 9 } { print }' "$game/dat/stage1-boss.csv" >"$data/stage1-boss.csv"

@@ -16,6 +16,7 @@
 #include "simulation/sound_events.h"
 #include "simulation/stage_map.h"
 #include "simulation/world_update.h"
+#include "state/camera.h"
 #include "state/input.h"
 #include "state/run_values.h"
 
@@ -65,6 +66,9 @@ void ResetWorld(unsigned seed) {
   for (auto& e : world::effects) e = EffectRecord{};
   for (auto& l : world::lifts) l = LiftRecord{};
   for (auto& s : enemyShots) s = ShotRecord{};
+  // The enemies' activation reads the camera, which a scene run before may have left anywhere.
+  cameraXPrecise = cameraYPrecise = 0;
+  cameraX = cameraY = 0;
   enemyCount = 0;
   liftCount = 0;
   currentEnemyIndex = 0;

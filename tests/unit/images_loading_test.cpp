@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -186,6 +189,34 @@ TEST_F(Images, BadFilesGiveMinusOneAndALogLine) {
   EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
   // A failure uses up no handle: the next good image is still handle 1.
   EXPECT_EQ(LoadImageFile("whole.png", 0), 1);
+}
+
+// A file that cannot be opened is logged with the reason the system gives, of which a missing file
+// is only one, for an image and a tile sheet alike.
+TEST_F(Images, AFileThatCannotBeOpenedIsLoggedWithWhy) {
+  WriteFileBytes("file.png", "x");
+  WriteFileBytes("locked.png", "x");
+  chmod("locked.png", 0);
+  std::filesystem::create_symlink("loop.png", "loop.png");
+  const struct {
+    const char* name;
+    int error;
+    bool needsNonRoot;
+  } cases[] = {
+      {"missing.png", ENOENT, false},
+      {"file.png/inside.png", ENOTDIR, false},
+      {"loop.png", ELOOP, false},
+      {"locked.png", EACCES, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsNonRoot && geteuid() == 0) continue;  // root opens any file
+    EXPECT_EQ(LoadImageFile(c.name, 0), -1);
+    int handles[4] = {};
+    EXPECT_EQ(LoadTileSheet(c.name, 4, 2, 2, 8, 8, handles, 0), -1);
+    const std::string line = "image: cannot load " + std::string(c.name) + " (" + std::strerror(c.error) + ")\n";
+    EXPECT_EQ(Log(), line + line);
+  }
 }
 
 TEST_F(Images, TileSheetCellsAreSubImagesRowByRow) {

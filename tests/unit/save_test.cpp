@@ -17,6 +17,7 @@
 #include "shell/save.h"
 #include "state/input.h"
 #include "state/run_values.h"
+#include "tests/support/capped_child.h"
 #include "tests/support/temp_dir.h"
 
 using testing_support::ReadFileBytes;
@@ -321,6 +322,30 @@ TEST_F(SaveFile, SaveThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(LinesWith(log, "left as it is"), 1) << log;
     std::filesystem::remove_all(kSaveFileName);
   }
+}
+
+// A save that leads to anything but a regular file (a pipe here; a device alike) is never
+// written into nor replaced, even when the run did not find it so at start: the safe write leaves
+// it alone and says why. Saved in a child with an alarm, so that a save that waits on the pipe
+// ends the test.
+TEST_F(SaveFile, SaveThatIsNotARegularFileIsLeftAlone) {
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  std::filesystem::create_symlink("pipe", kSaveFileName);
+  const testing_support::ChildEnd end = testing_support::RunInChild([] {
+    alarm(10);
+    OpenKitLog();
+    saveReadThisRun = true;
+    stagesUnlocked = 2;
+    WriteSaveData();
+    CloseKitLog();
+    return 0;
+  });
+  ASSERT_TRUE(end.exited) << "ended by " << end.signal;
+  EXPECT_TRUE(std::filesystem::is_fifo("pipe"));
+  EXPECT_EQ(std::filesystem::read_symlink(kSaveFileName), "pipe");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("pipe.tmp")));
+  const std::string log = ReadFileBytes("Log.txt");
+  EXPECT_EQ(LinesWith(log, "save: savedata.dat not written: not a regular file; the previous file is kept"), 1) << log;
 }
 
 // Even when the file turns readable later in the run, that run's saves leave it alone.

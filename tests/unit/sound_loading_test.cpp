@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -156,6 +158,24 @@ TEST_F(SoundLoading, WhatIsNotARegularFileIsRefusedUnopened) {
     const auto lines = LinesNaming(name);
     ASSERT_EQ(lines.size(), 1u) << name;
     EXPECT_NE(lines[0].find("sound: cannot load " + name + ": not a regular file"), std::string::npos) << lines[0];
+  }
+}
+
+// A file that cannot be opened is logged with the reason the system gives, of which a missing file
+// is only one.
+TEST_F(SoundLoading, AFileThatCannotBeOpenedIsLoggedWithWhy) {
+  WriteFileBytes("file.wav", Short());
+  std::filesystem::create_symlink("loop.wav", "loop.wav");
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {{"missing.wav", ENOENT}, {"file.wav/inside.wav", ENOTDIR}, {"loop.wav", ELOOP}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadSound(c.name, 3, -1), -1);
+    const auto lines = LinesNaming(c.name);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "sound: cannot load " + std::string(c.name) + ": " + std::strerror(c.error));
   }
 }
 
