@@ -12,12 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace kitcore {
 namespace {
-int folderFd = -1;
-int userFd = -1;
+files::Descriptor folderLock;
+files::Descriptor userLock;
 // Set by a claim that lets the game run, with or without a lock that could not be had, so the next
 // claim (the game claims before it reads its files, and again at the kit's start) keeps to it.
 bool claimed = false;
@@ -70,32 +71,30 @@ int InheritedHolder(int fresh) {
 // A lock already held through `held` (the game started in its own runtime directory) counts as
 // taken: a second open description of the same file would otherwise refuse its own process. The
 // file is never reached through a link, which could make a file wherever it points.
-Lock Take(const std::string& path, int held, int& fd) {
-  fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0 && errno == ELOOP) return Unavailable(path, "it is a link");
+Lock Take(const std::string& path, const files::Descriptor& held, files::Descriptor& lock) {
+  files::Descriptor fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd && errno == ELOOP) return Unavailable(path, "it is a link");
   // A folder is not removed by rm alone.
-  if (fd < 0 && errno == EISDIR)
+  if (!fd && errno == EISDIR)
     return Unavailable(path, "it is a folder", ": remove it with rmdir (rm -r if it is not empty)");
-  if (fd < 0) return Unavailable(path, std::strerror(errno));
-  if (held >= 0 && SameFile(fd, held)) {
-    close(fd);
-    fd = -1;
+  if (!fd) return Unavailable(path, std::strerror(errno));
+  if (held && SameFile(fd.get(), held.get())) return Lock::Taken;
+  if (flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+    lock = std::move(fd);
     return Lock::Taken;
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
   const int error = errno;
-  const int inherited = error == EWOULDBLOCK ? InheritedHolder(fd) : -1;
-  close(fd);
-  fd = inherited;
-  if (inherited >= 0) return Lock::Taken;
+  files::Descriptor inherited(error == EWOULDBLOCK ? InheritedHolder(fd.get()) : -1);
+  if (inherited) {
+    lock = std::move(inherited);
+    return Lock::Taken;
+  }
   return error == EWOULDBLOCK ? Lock::HeldElsewhere : Unavailable(path, std::strerror(error));
 }
 
-void Drop(int& fd) {
-  if (fd < 0) return;
-  flock(fd, LOCK_UN);
-  close(fd);
-  fd = -1;
+void Drop(files::Descriptor& lock) {
+  if (lock) flock(lock.get(), LOCK_UN);
+  lock.Close();
 }
 }  // namespace
 
@@ -111,10 +110,10 @@ std::string UserLockPath(const std::string& caption) {
 bool AcquireInstanceLock(const std::string& caption) {
   if (claimed) return true;
   const std::string user = UserLockPath(caption);
-  bool free = Take(FolderLockPath(caption), -1, folderFd) != Lock::HeldElsewhere;
-  if (free && !user.empty()) free = Take(user, folderFd, userFd) != Lock::HeldElsewhere;
+  bool free = Take(FolderLockPath(caption), files::Descriptor(), folderLock) != Lock::HeldElsewhere;
+  if (free && !user.empty()) free = Take(user, folderLock, userLock) != Lock::HeldElsewhere;
   if (!free) {
-    Drop(folderFd);
+    Drop(folderLock);
     return false;
   }
   claimed = true;
@@ -122,8 +121,8 @@ bool AcquireInstanceLock(const std::string& caption) {
 }
 
 void ReleaseInstanceLock() {
-  Drop(userFd);
-  Drop(folderFd);
+  Drop(userLock);
+  Drop(folderLock);
   claimed = false;
 }
 }  // namespace kitcore

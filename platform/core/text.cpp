@@ -4,7 +4,6 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/raster.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/text.h"
 
@@ -54,7 +54,7 @@ std::unordered_map<std::uint64_t, Glyph> glyphs;
 std::unordered_map<int, int> ascenders;  // by size
 
 // Why a font could not be had, for the log: memory that ran out must not read as a missing font.
-std::string Why(int error) { return error == ENOMEM ? "out of memory" : std::strerror(error); }
+std::string Why(int error) { return error == ENOMEM ? "out of memory" : files::Why(error); }
 
 std::string WhyFreeType(FT_Error error) {
   if (error == FT_Err_Out_Of_Memory) return "out of memory";
@@ -81,13 +81,14 @@ std::string AskFontconfig() {
 // (another place may have the font); anything else is told in the log and sets failed.
 bool TryFace(const std::string& path, bool& failed) {
   if (path.empty()) return false;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Through the guarded open, so a pipe or a device by the font's name cannot hold the game.
+  files::OpenedFile opened = files::OpenForReading(path);
   struct stat info;
   void* base = MAP_FAILED;
-  if (fd >= 0 && fstat(fd, &info) == 0)
-    base = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  const int error = errno;
-  if (fd >= 0) close(fd);
+  if (opened.file && fstat(opened.file.get(), &info) == 0)
+    base = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, opened.file.get(), 0);
+  const int error = opened.file ? errno : opened.error;
+  opened.file.Close();  // the mapping stays
   if (base == MAP_FAILED) {
     if (error == ENOENT) return false;
     LogLine("text: cannot open font %s: %s", path.c_str(), Why(error).c_str());
