@@ -1,13 +1,14 @@
 #include "canvas.h"
 
-#include <png.h>
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+
+// After <cstdio>: jpeglib.h uses FILE without declaring it.
+#include <jpeglib.h>
+#include <png.h>
 
 namespace datagen {
 
