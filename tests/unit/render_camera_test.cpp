@@ -48,18 +48,14 @@ TEST_F(Camera, VerticalFollowsAtOnceWithinTheStage) {
     double cameraY;
   };
   const Case cases[] = {
-      {50, 600, 486},     // b = 622, 136 above it
-      {50, 687, 560},     // stage 1's start: b = 709 is past 696, so the last screen
-      {50, 674, 560},     // b = 696 exactly: the middle formula meets the bottom
-      {50, 114, 0},       // b = 136: the top
-      {50, 115, 1},
-      {100, -50, 0},      // stage 4, above the top
-      {100, 0, 0},
-      {100, 1487, 1360},  // stage 4's start, at its bottom (1600 - 240)
-      {100, 1474, 1360},
-      {100, 1473, 1359},
-      {100, 5000, 1360},  // fallen far below
-      {15, 127, 0},       // a boss arena
+      {50, 600, 486},                        // b = 622, 136 above it
+      {50, 687, 560},                        // stage 1's start: b = 709 is past 696, so the last screen
+      {50, 674, 560},                        // b = 696 exactly: the middle formula meets the bottom
+      {50, 114, 0},                          // b = 136: the top
+      {50, 115, 1},      {100, -50, 0},      // stage 4, above the top
+      {100, 0, 0},       {100, 1487, 1360},  // stage 4's start, at its bottom (1600 - 240)
+      {100, 1474, 1360}, {100, 1473, 1359}, {100, 5000, 1360},  // fallen far below
+      {15, 127, 0},                                             // a boss arena
       {15, 200, 0},
   };
   for (const Case& c : cases) {
@@ -84,12 +80,10 @@ TEST_F(Camera, TargetByFacingAndStageEnds) {
     double target;
   };
   const Case cases[] = {
-      {1, 128, 0},        {1, 129, 1},       {0, 150, 0},       {0, 161, 1},
-      {1, 150, 22},       {1, -40, 0},       {0, -40, 0},
-      {1, 4608, 4480},  // (300 - 12) * 16: the middle formula reaches the last screen
-      {1, 4609, 4480},    {1, 9000, 4480},
-      {0, 4640, 4480},  // (300 - 10) * 16
-      {0, 4641, 4480},    {0, 4639, 4479},
+      {1, 128, 0},     {1, 129, 1},     {0, 150, 0},     {0, 161, 1}, {1, 150, 22},
+      {1, -40, 0},     {0, -40, 0},     {1, 4608, 4480},  // (300 - 12) * 16: the middle formula reaches the last screen
+      {1, 4609, 4480}, {1, 9000, 4480}, {0, 4640, 4480},  // (300 - 10) * 16
+      {0, 4641, 4480}, {0, 4639, 4479},
   };
   for (const Case& c : cases) {
     double target = -1;

@@ -50,15 +50,26 @@ TEST(PlayerFrames, GroundSwingsTradeWithTheFacing) {
     L layers;
   };
   const Case cases[] = {
-      {1, 0, 1, {{12, -1}}},  {1, 0, 4, {{12, -1}}},  {1, 0, 5, {{13, -1}}},
-      {1, 0, 6, {{15, 200}, {14, -1}}},  {1, 0, 15, {{15, 19}, {14, -1}}}, {1, 0, 16, {{16, -1}}},
-      {1, 1, 1, {{16, -1}}},  {1, 1, 5, {{13, -1}}},  {1, 1, 10, {{12, -1}, {37, 120}}},
+      {1, 0, 1, {{12, -1}}},
+      {1, 0, 4, {{12, -1}}},
+      {1, 0, 5, {{13, -1}}},
+      {1, 0, 6, {{15, 200}, {14, -1}}},
+      {1, 0, 15, {{15, 19}, {14, -1}}},
+      {1, 0, 16, {{16, -1}}},
+      {1, 1, 1, {{16, -1}}},
+      {1, 1, 5, {{13, -1}}},
+      {1, 1, 10, {{12, -1}, {37, 120}}},
       {1, 1, 40, {{16, -1}}},
-      {0, 1, 1, {{12, -1}}},  {0, 1, 5, {{13, -1}}},  {0, 1, 7, {{14, -1}, {15, 180}}},
+      {0, 1, 1, {{12, -1}}},
+      {0, 1, 5, {{13, -1}}},
+      {0, 1, 7, {{14, -1}, {15, 180}}},
       {0, 1, 16, {{16, -1}}},
-      {0, 0, 1, {{16, -1}}},  {0, 0, 5, {{13, -1}}},  {0, 0, 6, {{37, 200}, {12, -1}}},
+      {0, 0, 1, {{16, -1}}},
+      {0, 0, 5, {{13, -1}}},
+      {0, 0, 6, {{37, 200}, {12, -1}}},
       {0, 0, 16, {{16, -1}}},
-      {1, 2, 5, {}},  {0, -1, 6, {}},  // a combo value of neither swing draws nothing
+      {1, 2, 5, {}},
+      {0, -1, 6, {}},  // a combo value of neither swing draws nothing
   };
   for (const Case& c : cases) {
     PlayerState p = Standing();
@@ -123,7 +134,8 @@ TEST(PlayerFrames, EveryOtherRuleInItsOrder) {
       {"falling fast, past", [](PlayerState& p) { p.airborne = 1, p.vy = 9, p.fallAnim = 8; }, -1},
       {"top of the arc", [](PlayerState& p) { p.airborne = 1, p.vy = 8, p.fallAnim = 6; }, 5},
       {"rising", [](PlayerState& p) { p.airborne = 1, p.vy = 0, p.airJumpsLeft = 1, p.fallAnim = 3; }, 4},
-      {"rising, fallAnim 5", [](PlayerState& p) { p.airborne = 1, p.vy = -30, p.airJumpsLeft = 1, p.fallAnim = 5; }, 33},
+      {"rising, fallAnim 5", [](PlayerState& p) { p.airborne = 1, p.vy = -30, p.airJumpsLeft = 1, p.fallAnim = 5; },
+       33},
       {"air jump -40", [](PlayerState& p) { p.airborne = 1, p.vy = -40; }, 43},
       {"air jump -32", [](PlayerState& p) { p.airborne = 1, p.vy = -32; }, 44},
       {"air jump -20", [](PlayerState& p) { p.airborne = 1, p.vy = -20; }, 45},
