@@ -82,60 +82,40 @@ constexpr bool M = true;
 TEST(Stage1BossLook, FrameCentringFacingAndFadeAtEveryBoundary) {
   const int stand1 = 32, shot1 = 33, s20 = 34, s21 = 35, s22 = 36;
   const int tossin0 = 37, tossin1 = 38, tossin2 = 39, jump = 44;
+  // The frames either side of a boundary share a row.
+  // clang-format off
   CheckRows(ChooseStage1BossLook, {
-                                      {0, 0, stand1, stand1, T, M, kOpaque},
-                                      {1, 14, stand1, kNone, T, M, kOpaque},
-                                      {1, 15, s20, kNone, T, M, kOpaque},
-                                      {1, 19, s20, kNone, T, M, kOpaque},
-                                      {1, 20, s21, kNone, T, M, kOpaque},
-                                      {1, 22, s21, kNone, T, M, kOpaque},
-                                      {1, 23, s22, kNone, T, M, kOpaque},
-                                      {1, 39, s22, kNone, T, M, kOpaque},
-                                      // Turned away for ten frames.
-                                      {1, 40, s20, kNone, M, T, kOpaque},
-                                      {1, 44, s20, kNone, M, T, kOpaque},
-                                      {1, 45, stand1, s20, M, T, kOpaque},
-                                      {1, 49, stand1, s20, M, T, kOpaque},
-                                      {1, 50, stand1, stand1, T, M, kOpaque},
-                                      {2, 49, jump, stand1, T, M, kOpaque},
-                                      {2, 50, shot1, stand1, T, M, kOpaque},
-                                      {2, 109, shot1, stand1, T, M, kOpaque},
-                                      {2, 110, stand1, stand1, T, M, kOpaque},
-                                      {3, 9, stand1, stand1, T, M, kOpaque},
-                                      {3, 10, shot1, stand1, T, M, kOpaque},
-                                      {3, 229, shot1, stand1, T, M, kOpaque},
-                                      {3, 230, stand1, stand1, T, M, kOpaque},
-                                      {7, 9, stand1, stand1, T, M, kOpaque},
-                                      {7, 10, shot1, stand1, T, M, kOpaque},
-                                      {7, 230, stand1, stand1, T, M, kOpaque},
-                                      {4, 29, tossin0, kNone, T, M, kOpaque},
-                                      {4, 30, tossin1, kNone, T, M, kOpaque},
-                                      {4, 99, tossin1, kNone, T, M, kOpaque},
-                                      {4, 100, tossin2, kNone, T, M, kOpaque},
-                                      {4, 105, tossin2, kNone, T, M, kOpaque},
-                                      {4, 106, stand1, stand1, T, M, kOpaque},
-                                      // The fades: out over 20 frames where it stands, in over 10 where it reappears.
-                                      {5, 0, stand1, kNone, T, M, 255},
-                                      {5, 1, stand1, kNone, T, M, 242},
-                                      {5, 2, s20, kNone, T, M, 229},
-                                      {5, 6, s20, kNone, T, M, 178},
-                                      {5, 7, s21, kNone, T, M, 165},
-                                      {5, 9, s21, kNone, T, M, 140},
-                                      {5, 10, s22, kNone, T, M, 127},
-                                      {5, 14, s22, kNone, T, M, 76},
-                                      {5, 15, s20, kNone, M, T, 63},
-                                      {5, 19, s20, kNone, M, T, 12},
-                                      {5, 20, stand1, s20, M, T, 0},
-                                      {5, 24, stand1, s20, M, T, -51},
-                                      {5, 25, stand1, stand1, T, M, -63},
-                                      {5, 29, stand1, stand1, T, M, -114},
-                                      {6, 0, stand1, kNone, T, M, 0},
-                                      {6, 5, s20, kNone, T, M, 127},
-                                      {6, 10, s22, kNone, T, M, 255},
-                                      {6, 20, stand1, s20, M, T, 510},
-                                      {8, 0, kNone, kNone, T, T, kOpaque},
-                                      {-1, 0, kNone, kNone, T, T, kOpaque},
-                                  });
+      {0, 0, stand1, stand1, T, M, kOpaque},
+      {1, 14, stand1, kNone, T, M, kOpaque},  {1, 15, s20, kNone, T, M, kOpaque},
+      {1, 19, s20, kNone, T, M, kOpaque},     {1, 20, s21, kNone, T, M, kOpaque},
+      {1, 22, s21, kNone, T, M, kOpaque},     {1, 23, s22, kNone, T, M, kOpaque},
+      {1, 39, s22, kNone, T, M, kOpaque},
+      // Turned away for ten frames.
+      {1, 40, s20, kNone, M, T, kOpaque},     {1, 44, s20, kNone, M, T, kOpaque},
+      {1, 45, stand1, s20, M, T, kOpaque},    {1, 49, stand1, s20, M, T, kOpaque},
+      {1, 50, stand1, stand1, T, M, kOpaque},
+      {2, 49, jump, stand1, T, M, kOpaque},   {2, 50, shot1, stand1, T, M, kOpaque},
+      {2, 109, shot1, stand1, T, M, kOpaque}, {2, 110, stand1, stand1, T, M, kOpaque},
+      {3, 9, stand1, stand1, T, M, kOpaque},  {3, 10, shot1, stand1, T, M, kOpaque},
+      {3, 229, shot1, stand1, T, M, kOpaque}, {3, 230, stand1, stand1, T, M, kOpaque},
+      {7, 9, stand1, stand1, T, M, kOpaque},  {7, 10, shot1, stand1, T, M, kOpaque},
+      {7, 230, stand1, stand1, T, M, kOpaque},
+      {4, 29, tossin0, kNone, T, M, kOpaque}, {4, 30, tossin1, kNone, T, M, kOpaque},
+      {4, 99, tossin1, kNone, T, M, kOpaque}, {4, 100, tossin2, kNone, T, M, kOpaque},
+      {4, 105, tossin2, kNone, T, M, kOpaque}, {4, 106, stand1, stand1, T, M, kOpaque},
+      // The fades: out over 20 frames where it stands, in over 10 where it reappears.
+      {5, 0, stand1, kNone, T, M, 255},       {5, 1, stand1, kNone, T, M, 242},
+      {5, 2, s20, kNone, T, M, 229},          {5, 6, s20, kNone, T, M, 178},
+      {5, 7, s21, kNone, T, M, 165},          {5, 9, s21, kNone, T, M, 140},
+      {5, 10, s22, kNone, T, M, 127},         {5, 14, s22, kNone, T, M, 76},
+      {5, 15, s20, kNone, M, T, 63},          {5, 19, s20, kNone, M, T, 12},
+      {5, 20, stand1, s20, M, T, 0},          {5, 24, stand1, s20, M, T, -51},
+      {5, 25, stand1, stand1, T, M, -63},     {5, 29, stand1, stand1, T, M, -114},
+      {6, 0, stand1, kNone, T, M, 0},         {6, 5, s20, kNone, T, M, 127},
+      {6, 10, s22, kNone, T, M, 255},         {6, 20, stand1, s20, M, T, 510},
+      {8, 0, kNone, kNone, T, T, kOpaque},    {-1, 0, kNone, kNone, T, T, kOpaque},
+  });
+  // clang-format on
 }
 
 TEST(Stage1BossLook, LoopsFollowTheAnimationCounterAndTheRushItsVx) {
@@ -163,24 +143,29 @@ TEST(Stage2BossLook, FrameCentringFacingAndFadeAtEveryBoundary) {
   const int stand1 = 45, stand2 = 46, stand3 = 47, jump1 = 48, jump2 = 52;
   const int k1 = 49, k15 = 55, k2 = 50, k3 = 51, k35 = 56, k4 = 53, fall = 54;
   bossLastPick = 0;
+  // The frames either side of a boundary share a row.
+  // clang-format off
   CheckRows(ChooseStage2BossLook, {
-                                      {0, 5, stand1, kNone, T, M, kOpaque},  {3, 19, stand2, kNone, T, M, kOpaque},
-                                      {3, 20, jump1, kNone, T, M, kOpaque},  {5, 0, stand2, kNone, T, M, kOpaque},
-                                      {11, 25, jump1, kNone, T, M, kOpaque}, {6, 0, jump2, kNone, T, T, 255},
-                                      {6, 5, jump2, kNone, T, T, 127},       {6, 10, jump2, kNone, T, T, 0},
-                                      {6, 30, jump2, kNone, T, T, -510},     {7, 1, k4, kNone, T, M, kOpaque},
-                                      {7, 2, k35, kNone, T, M, kOpaque},     {7, 3, k35, kNone, T, M, kOpaque},
-                                      {7, 4, k3, kNone, T, M, kOpaque},      {7, 7, k3, kNone, T, M, kOpaque},
-                                      {7, 8, k15, kNone, M, T, kOpaque},     {7, 9, k15, kNone, M, T, kOpaque},
-                                      {7, 10, fall, k2, T, M, kOpaque},      {8, 0, k1, kNone, T, M, kOpaque},
-                                      {8, 1, k15, kNone, T, M, kOpaque},     {8, 2, k2, k1, T, M, kOpaque},
-                                      {8, 3, k2, k1, T, M, kOpaque},         {8, 4, k15, kNone, M, T, kOpaque},
-                                      {8, 5, k15, kNone, M, T, kOpaque},     {12, 6, k3, kNone, T, M, kOpaque},
-                                      {12, 7, k3, kNone, T, M, kOpaque},     {12, 8, k35, kNone, T, M, kOpaque},
-                                      {12, 9, k35, kNone, T, M, kOpaque},    {12, 10, k4, kNone, T, M, kOpaque},
-                                      {12, 11, k4, kNone, T, M, kOpaque},    {12, 12, jump1, kNone, T, M, kOpaque},
-                                      {10, 3, jump1, stand3, T, M, kOpaque}, {13, 0, kNone, kNone, T, T, kOpaque},
-                                  });
+      {0, 5, stand1, kNone, T, M, kOpaque},
+      {3, 19, stand2, kNone, T, M, kOpaque},  {3, 20, jump1, kNone, T, M, kOpaque},
+      {5, 0, stand2, kNone, T, M, kOpaque},   {11, 25, jump1, kNone, T, M, kOpaque},
+      {6, 0, jump2, kNone, T, T, 255},        {6, 5, jump2, kNone, T, T, 127},
+      {6, 10, jump2, kNone, T, T, 0},         {6, 30, jump2, kNone, T, T, -510},
+      {7, 1, k4, kNone, T, M, kOpaque},       {7, 2, k35, kNone, T, M, kOpaque},
+      {7, 3, k35, kNone, T, M, kOpaque},      {7, 4, k3, kNone, T, M, kOpaque},
+      {7, 7, k3, kNone, T, M, kOpaque},       {7, 8, k15, kNone, M, T, kOpaque},
+      {7, 9, k15, kNone, M, T, kOpaque},      {7, 10, fall, k2, T, M, kOpaque},
+      {8, 0, k1, kNone, T, M, kOpaque},       {8, 1, k15, kNone, T, M, kOpaque},
+      {8, 2, k2, k1, T, M, kOpaque},          {8, 3, k2, k1, T, M, kOpaque},
+      {8, 4, k15, kNone, M, T, kOpaque},      {8, 5, k15, kNone, M, T, kOpaque},
+      {12, 6, k3, kNone, T, M, kOpaque},      {12, 7, k3, kNone, T, M, kOpaque},
+      {12, 8, k35, kNone, T, M, kOpaque},     {12, 9, k35, kNone, T, M, kOpaque},
+      {12, 10, k4, kNone, T, M, kOpaque},     {12, 11, k4, kNone, T, M, kOpaque},
+      {12, 12, jump1, kNone, T, M, kOpaque},
+      {10, 3, jump1, stand3, T, M, kOpaque},
+      {13, 0, kNone, kNone, T, T, kOpaque},
+  });
+  // clang-format on
 }
 
 TEST(Stage2BossLook, IdleAfterTheDiveOrTheDropStandsAsStoredAndLeapsPickByVx) {

@@ -47,17 +47,24 @@ TEST_F(Camera, VerticalFollowsAtOnceWithinTheStage) {
     double y;
     double cameraY;
   };
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   const Case cases[] = {
-      {50, 600, 486},                        // b = 622, 136 above it
-      {50, 687, 560},                        // stage 1's start: b = 709 is past 696, so the last screen
-      {50, 674, 560},                        // b = 696 exactly: the middle formula meets the bottom
-      {50, 114, 0},                          // b = 136: the top
-      {50, 115, 1},      {100, -50, 0},      // stage 4, above the top
-      {100, 0, 0},       {100, 1487, 1360},  // stage 4's start, at its bottom (1600 - 240)
-      {100, 1474, 1360}, {100, 1473, 1359}, {100, 5000, 1360},  // fallen far below
-      {15, 127, 0},                                             // a boss arena
+      {50, 600, 486},     // b = 622, 136 above it
+      {50, 687, 560},     // stage 1's start: b = 709 is past 696, so the last screen
+      {50, 674, 560},     // b = 696 exactly: the middle formula meets the bottom
+      {50, 114, 0},       // b = 136: the top
+      {50, 115, 1},
+      {100, -50, 0},      // stage 4, above the top
+      {100, 0, 0},
+      {100, 1487, 1360},  // stage 4's start, at its bottom (1600 - 240)
+      {100, 1474, 1360},
+      {100, 1473, 1359},
+      {100, 5000, 1360},  // fallen far below
+      {15, 127, 0},       // a boss arena
       {15, 200, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Map(c.rows, 300);
     player.y = c.y;
@@ -79,12 +86,17 @@ TEST_F(Camera, TargetByFacingAndStageEnds) {
     double centre;
     double target;
   };
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   const Case cases[] = {
-      {1, 128, 0},     {1, 129, 1},     {0, 150, 0},     {0, 161, 1}, {1, 150, 22},
-      {1, -40, 0},     {0, -40, 0},     {1, 4608, 4480},  // (300 - 12) * 16: the middle formula reaches the last screen
-      {1, 4609, 4480}, {1, 9000, 4480}, {0, 4640, 4480},  // (300 - 10) * 16
-      {0, 4641, 4480}, {0, 4639, 4479},
+      {1, 128, 0},        {1, 129, 1},       {0, 150, 0},       {0, 161, 1},
+      {1, 150, 22},       {1, -40, 0},       {0, -40, 0},
+      {1, 4608, 4480},  // (300 - 12) * 16: the middle formula reaches the last screen
+      {1, 4609, 4480},    {1, 9000, 4480},
+      {0, 4640, 4480},  // (300 - 10) * 16
+      {0, 4641, 4480},    {0, 4639, 4479},
   };
+  // clang-format on
   for (const Case& c : cases) {
     double target = -1;
     ASSERT_TRUE(CameraTargetX(c.centre, c.facing, &target));

@@ -95,14 +95,17 @@ struct HitCase {
 
 TEST(Combat, DamageOfOneHitByKindTimeStopAndHeroineHurt) {
   using K = EnemyKind;
+  // A kind to a row.
+  // clang-format off
   const HitCase cases[] = {
       {K::Fuzzball, false, false, 10, 15}, {K::Fuzzball, true, false, 10, 15}, {K::Fuzzball, false, true, 10, 15},
-      {K::Star, false, false, 0, 15},      {K::Star, true, false, 0, 15},      {K::Hoarel, false, false, 10, 10},
-      {K::Hoarel, true, false, 5, 5},      {K::Hoarel, false, true, 5, 10},    {K::Vesko, false, false, 10, 10},
-      {K::Vesko, true, false, 5, 5},       {K::Vesko, false, true, 5, 10},     {K::Dralune, false, false, 10, 10},
-      {K::Dralune, true, false, 10, 5},    {K::Dralune, false, true, 10, 10},  {K::Pyrrin, false, false, 10, 15},
-      {K::Pyrrin, true, false, 10, 15},    {K::Pyrrin, false, true, 10, 15},
+      {K::Star, false, false, 0, 15},      {K::Star, true, false, 0, 15},
+      {K::Hoarel, false, false, 10, 10},   {K::Hoarel, true, false, 5, 5},      {K::Hoarel, false, true, 5, 10},
+      {K::Vesko, false, false, 10, 10},    {K::Vesko, true, false, 5, 5},       {K::Vesko, false, true, 5, 10},
+      {K::Dralune, false, false, 10, 10},  {K::Dralune, true, false, 10, 5},    {K::Dralune, false, true, 10, 10},
+      {K::Pyrrin, false, false, 10, 15},   {K::Pyrrin, true, false, 10, 15},    {K::Pyrrin, false, true, 10, 15},
   };
+  // clang-format on
   for (const HitCase& c : cases) {
     for (bool knife : {false, true}) {
       SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << (knife ? " knife" : " melee")

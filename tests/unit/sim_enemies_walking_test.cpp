@@ -210,15 +210,19 @@ TEST(WalkingEnemies, StarWalksOnTheFloorUntilItsFirstFallThenHopsAtEveryLanding)
 }
 
 TEST(WalkingEnemies, BucketLetsGoOnlyWhenSheIsBelowAndClose) {
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   const struct {
     double heroineCentreX, heroineTopBelow;
     int state;
   } cases[] = {
-      {310 + 89, 1, 1},                 // within 90, lower
-      {310 + 90, 1, 0},                 // 90 px: stays
-      {310 - 89.5, 1, 1}, {310, 0, 0},  // level tops: stays however close
+      {310 + 89, 1, 1},  // within 90, lower
+      {310 + 90, 1, 0},  // 90 px: stays
+      {310 - 89.5, 1, 1},
+      {310, 0, 0},       // level tops: stays however close
       {310, -50, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.heroineCentreX << " " << c.heroineTopBelow);
     Course();

@@ -151,15 +151,21 @@ TEST(Items, PickupByKindWithAndWithoutTimeStop) {
 }
 
 TEST(Items, PickupCountsTouchingEdges) {
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   struct Case {
     double x, y;
     bool taken;
   } cases[] = {
-      {300 + 16, 200, true},                             // left edge on her right edge
-      {300 + 16.01, 200, false}, {300 - 9, 200, true},   // right edge on her left edge
-      {300 - 9.01, 200, false},  {300, 197 - 9, true},   // bottom on her top
-      {300, 197 - 9.5, false},   {300, 197 + 43, true},  // top on her bottom
+      {300 + 16, 200, true},         // left edge on her right edge
+      {300 + 16.01, 200, false},
+      {300 - 9, 200, true},          // right edge on her left edge
+      {300 - 9.01, 200, false},
+      {300, 197 - 9, true},          // bottom on her top
+      {300, 197 - 9.5, false},
+      {300, 197 + 43, true},         // top on her bottom
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
     Room();

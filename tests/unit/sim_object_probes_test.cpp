@@ -26,15 +26,20 @@ TEST(ObjectProbes, WallProbeLooksAsFarAsTheWholePixelsOfV) {
     double x, v;
     int expected;
   };
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   const Case cases[] = {
-      {103, 100.7, 2.0, 1},                          // only the last sample (k = 20) reaches tx + 3
-      {103, 100.7, 1.9, 0},   {101, 100.0, 0.0, 1},  // v = 0 takes the single sample k = 0
-      {99, 100.0, -0.5, 6},                          // k = 0..-5, all on tx - 1
-      {98, 100.0, -0.5, 0},   {98, 100.0, -1.0, 1},  // k = -10 reaches tx - 2
-      {99, 100.0, kNan, 1},                          // not a number looks left, with at least the first sample
-      {150, 100.0, kInf, 20},                        // an endless look-ahead reaches the side wall and stops there
+      {103, 100.7, 2.0, 1},   // only the last sample (k = 20) reaches tx + 3
+      {103, 100.7, 1.9, 0},
+      {101, 100.0, 0.0, 1},   // v = 0 takes the single sample k = 0
+      {99, 100.0, -0.5, 6},   // k = 0..-5, all on tx - 1
+      {98, 100.0, -0.5, 0},
+      {98, 100.0, -1.0, 1},   // k = -10 reaches tx - 2
+      {99, 100.0, kNan, 1},   // not a number looks left, with at least the first sample
+      {150, 100.0, kInf, 20}, // an endless look-ahead reaches the side wall and stops there
       {50, 100.0, -kInf, 20},
   };
+  // clang-format on
   for (const Case& c : cases) {
     OpenRoom();
     for (int y = 40; y < 60; ++y) SetGridCell(static_cast<int>(c.wallColumn), y, CellKind::Solid);
@@ -58,15 +63,24 @@ TEST(ObjectProbes, FloorProbeRowsAndKinds) {
     double v;
     bool found;
   };
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   const Case cases[] = {
-      {1, CellKind::Platform, 0.0, true},    {2, CellKind::Solid, 0.0, false},  // v = 0 examines row ty + 1 only
-      {2, CellKind::Solid, 0.9, true},       {2, CellKind::Solid, 1.0, true},
-      {3, CellKind::Solid, 1.0, false},      {6, CellKind::Solid, 5.0, true},
-      {7, CellKind::Solid, 5.0, false},      {1, CellKind::LiftTop, 5.0, false},  // lifts carry only the heroine
-      {-1, CellKind::Platform, -1.0, false},                                      // a platform is no ceiling
-      {-1, CellKind::Solid, -1.0, true},     {-3, CellKind::Solid, -2.0, true},
-      {-4, CellKind::Solid, -2.0, false},    {0, CellKind::Solid, 0.0, false},
+      {1, CellKind::Platform, 0.0, true},
+      {2, CellKind::Solid, 0.0, false},   // v = 0 examines row ty + 1 only
+      {2, CellKind::Solid, 0.9, true},
+      {2, CellKind::Solid, 1.0, true},
+      {3, CellKind::Solid, 1.0, false},
+      {6, CellKind::Solid, 5.0, true},
+      {7, CellKind::Solid, 5.0, false},
+      {1, CellKind::LiftTop, 5.0, false},  // lifts carry only the heroine
+      {-1, CellKind::Platform, -1.0, false},  // a platform is no ceiling
+      {-1, CellKind::Solid, -1.0, true},
+      {-3, CellKind::Solid, -2.0, true},
+      {-4, CellKind::Solid, -2.0, false},
+      {0, CellKind::Solid, 0.0, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     OpenRoom();
     SetGridCell(60, 60 + c.cellRow, c.kind);

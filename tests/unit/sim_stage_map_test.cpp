@@ -44,10 +44,10 @@ TEST(StageCsvParse, EdgeCases) {
   std::string manyRows;
   for (int i = 0; i < 125; ++i) manyRows += std::to_string(i % 10 + 1) + "\n";
 
+  // Laid out by hand: the formatter would break the string that is cut to end an octal escape.
+  // clang-format off
   const std::vector<ParseCase> cases = {
-      {"two CRLF lines",
-       "1,2\r\n3,4\r\n",
-       {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}, {2, 0, 0}},
+      {"two CRLF lines", "1,2\r\n3,4\r\n", {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}, {2, 0, 0}},
        {{2, 1, 0}, {0, 2, 0}}},
       {"no final newline", "1,2\n3,4", {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}}, {{2, 0, 0}}},
       {"five-digit field stops the parse", "1,12345,3\n4", {{0, 0, 1}}, {{0, 1, 0}, {0, 2, 0}, {1, 0, 0}}},
@@ -56,17 +56,13 @@ TEST(StageCsvParse, EdgeCases) {
       {"empty fields", "1,,3\n,\n", {{0, 0, 1}, {0, 1, 0}, {0, 2, 3}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {{1, 2, 0}}},
       {"signs and spaces", "-5, 7,+3,x2\n", {{0, 0, -5}, {0, 1, 7}, {0, 2, 3}, {0, 3, 0}}, {}},
       {"0xFF data byte ends the file", "1,2\xff,3", {{0, 0, 1}, {0, 1, 2}}, {{0, 2, 0}}},
-      {"NUL ends a field's digits",
-       std::string("1\0"
-                   "2,4",
-                   5),
-       {{0, 0, 1}, {0, 1, 4}},
-       {}},
+      {"NUL ends a field's digits", std::string("1\0" "2,4", 5), {{0, 0, 1}, {0, 1, 4}}, {}},
       {"empty file", "", {{0, 0, 0}}, {{0, 1, 0}, {1, 0, 0}}},
       {"CR-only line ends run into one long field", "1\r2\r3\r", {}, {{0, 0, 0}, {1, 0, 0}}},
       {"columns past the table are dropped", longRow, {{0, 0, 3}, {0, 999, 3}, {1, 0, 5}}, {{1, 1, 0}}},
       {"rows past the table are dropped", manyRows, {{0, 0, 1}, {119, 0, 10}, {118, 0, 9}}, {{0, 1, 0}, {119, 1, 0}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FillTileCodes(kUntouched);

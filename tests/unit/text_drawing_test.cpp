@@ -156,6 +156,8 @@ TEST_F(Text, MalformedUtf8IsDrawnAsReplacementGlyphsWithoutReadingPastTheEnd) {
   kitcore::ClearPicture();
   DrawPlainText(10, 10, replaced(2).c_str(), kWhite, 0);
   ASSERT_FALSE(one == Snapshot());
+  // Laid out by hand: the formatter would break the strings that are cut to end a hex escape.
+  // clang-format off
   const struct {
     const char* what;
     const char* text;
@@ -166,18 +168,13 @@ TEST_F(Text, MalformedUtf8IsDrawnAsReplacementGlyphsWithoutReadingPastTheEnd) {
       {"three bytes of four at the end", "A\xF0\x9F\x98", "A" + replaced(3)},
       {"a two-byte lead alone at the end", "A\xC3", "A" + replaced(1)},
       {"a lone continuation byte at the end", "A\x80", "A" + replaced(1)},
-      {"a byte that starts nothing",
-       ("A\xFF"
-        "B"),
-       "A" + replaced(1) + "B"},
+      {"a byte that starts nothing", ("A\xFF" "B"), "A" + replaced(1) + "B"},
       {"an overlong encoding", "\xC0\xAF", replaced(2)},
       {"a surrogate", "\xED\xA0\x80", replaced(3)},
       {"past U+10FFFF", "\xF4\x90\x80\x80", replaced(4)},
-      {"a sequence cut short by the next character",
-       "\xE3\x82"
-       "A",
-       replaced(2) + "A"},
+      {"a sequence cut short by the next character", "\xE3\x82" "A", replaced(2) + "A"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string inMemory = std::string(c.text) + '\0' + "田";

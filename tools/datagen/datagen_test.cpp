@@ -222,26 +222,14 @@ TEST(Generated, DataSet) {
         std::string cmd = ShellWord(generator.string()) + " " + ShellWord(d.string());
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
-    {
-        SCOPED_TRACE("identical bytes");
-        TwoRunsWriteIdenticalBytes();
-    }
-    {
-        SCOPED_TRACE("files decode");
-        EveryTableFileExistsAndDecodes();
-    }
-    {
-        SCOPED_TRACE("sizes");
-        PicturesHaveTheSizesTheDrawingExpects();
-    }
-    {
-        SCOPED_TRACE("pixel rules");
-        PixelRulesOfSheetsLayersAndGlows();
-    }
-    {
-        SCOPED_TRACE("map files");
-        MapFilesParseToTheSceneSizes();
-    }
+    // A part to a line.
+    // clang-format off
+    { SCOPED_TRACE("identical bytes"); TwoRunsWriteIdenticalBytes(); }
+    { SCOPED_TRACE("files decode"); EveryTableFileExistsAndDecodes(); }
+    { SCOPED_TRACE("sizes"); PicturesHaveTheSizesTheDrawingExpects(); }
+    { SCOPED_TRACE("pixel rules"); PixelRulesOfSheetsLayersAndGlows(); }
+    { SCOPED_TRACE("map files"); MapFilesParseToTheSceneSizes(); }
+    // clang-format on
     fs::remove_all(base);
 }
 
