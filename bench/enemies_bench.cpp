@@ -23,10 +23,9 @@
 namespace {
 
 constexpr EnemyKind kOrdinaryKinds[] = {
-    EnemyKind::Fuzzball,  EnemyKind::FlyingFairy,  EnemyKind::WalkingFairy, EnemyKind::BigFairy,
-    EnemyKind::BucketEnemy, EnemyKind::Flower,     EnemyKind::Windmill,     EnemyKind::Fuzzball2,
-    EnemyKind::Windmill2, EnemyKind::DashingFairy, EnemyKind::Flower2,      EnemyKind::BigFairy2,
-    EnemyKind::Bird,      EnemyKind::Star,
+    EnemyKind::Fuzzball, EnemyKind::FlyingFairy, EnemyKind::WalkingFairy, EnemyKind::BigFairy,  EnemyKind::BucketEnemy,
+    EnemyKind::Flower,   EnemyKind::Windmill,    EnemyKind::Fuzzball2,    EnemyKind::Windmill2, EnemyKind::DashingFairy,
+    EnemyKind::Flower2,  EnemyKind::BigFairy2,   EnemyKind::Bird,         EnemyKind::Star,
 };
 
 // A 60x20-tile room with a floor at row 15, the heroine in the middle of the screen, and all 100

@@ -112,11 +112,10 @@ void BM_PlayFrame(benchmark::State& state) {
     }
     WholeFrame();
   }
-  state.SetLabel(std::string("stage ") + std::to_string(state.range(0) + 1) + (walk ? ", walking right" : ", standing"));
+  state.SetLabel(std::string("stage ") + std::to_string(state.range(0) + 1) +
+                 (walk ? ", walking right" : ", standing"));
 }
-BENCHMARK(BM_PlayFrame)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrame)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // Saving and restoring the whole game between two frames, as a search does for every state it
 // tries, after 300 frames of walking into the stage (its lifts moving).

@@ -65,8 +65,7 @@ void SetUpWorld() {
 // 1000 gems bursting around the heroine, half free drops and half homing drops.
 void FillPool() {
   ResetItems();
-  for (int k = 0; k < 50; ++k)
-    SpawnItems(20, k % 4, k % 2, 2000 - 200 + k * 8, 560 + (k % 5) * 20);
+  for (int k = 0; k < 50; ++k) SpawnItems(20, k % 4, k % 2, 2000 - 200 + k * 8, 560 + (k % 5) * 20);
 }
 
 void BM_UpdateItemsFullPool(benchmark::State& state) {

@@ -127,7 +127,8 @@ BENCHMARK(BM_TextLine);
 void BM_FormattedHud(benchmark::State& s) {
   kitcore::ResetDrawState();
   int n = 0;
-  for (auto _ : s) DrawFormattedText(4, 4, 0xFFFFFFFFu, "×%d :%2d/100 %02d:%02d:%02d", n % 9, n % 100, 1, 2, n % 60), ++n;
+  for (auto _ : s)
+    DrawFormattedText(4, 4, 0xFFFFFFFFu, "×%d :%2d/100 %02d:%02d:%02d", n % 9, n % 100, 1, 2, n % 60), ++n;
 }
 BENCHMARK(BM_FormattedHud);
 
@@ -152,8 +153,10 @@ void BM_StageFrame(benchmark::State& s) {
     for (int n = 0; n < 300; ++n) DrawImage(16 * (n % 20), 16 * (n / 20), im.tile, 1);
     for (int n = 0; n < 40; ++n) {
       int x = (n * 37 + frame) % 300, y = (n * 53) % 200;
-      if (n % 2) DrawImageMirrored(x, y, im.sprite, 1);
-      else DrawImage(x, y, im.sprite, 1);
+      if (n % 2)
+        DrawImageMirrored(x, y, im.sprite, 1);
+      else
+        DrawImage(x, y, im.sprite, 1);
     }
     SetBlendMode(2, 200);
     for (int n = 0; n < 5; ++n) DrawImage(n * 60, 100, im.sprite, 1);

@@ -20,9 +20,9 @@ struct MapScene {
   int rows, columns;
 };
 constexpr MapScene kMaps[] = {
-    {SceneId::Stage1, 50, 300},     {SceneId::Stage1Boss, 15, 20}, {SceneId::Stage2, 20, 436},
-    {SceneId::Stage2Boss, 15, 20},  {SceneId::Stage3, 30, 410},    {SceneId::Stage3Boss, 15, 20},
-    {SceneId::Stage4, 100, 300},    {SceneId::FinalBoss, 15, 20},
+    {SceneId::Stage1, 50, 300},    {SceneId::Stage1Boss, 15, 20}, {SceneId::Stage2, 20, 436},
+    {SceneId::Stage2Boss, 15, 20}, {SceneId::Stage3, 30, 410},    {SceneId::Stage3Boss, 15, 20},
+    {SceneId::Stage4, 100, 300},   {SceneId::FinalBoss, 15, 20},
 };
 
 // A map with ground, steps and one-way ledges in every scene's solid and platform codes.
@@ -31,9 +31,12 @@ void WriteSyntheticMap(const MapScene& m) {
   for (int r = 0; r < m.rows; ++r) {
     for (int c = 0; c < m.columns; ++c) {
       int code = 0;
-      if (r >= m.rows - 3) code = 1;
-      else if ((c / 7) % 5 == 2 && r == m.rows - 6) code = 5;
-      else if ((c * 31 + r * 17) % 23 == 0) code = 2;
+      if (r >= m.rows - 3)
+        code = 1;
+      else if ((c / 7) % 5 == 2 && r == m.rows - 6)
+        code = 5;
+      else if ((c * 31 + r * 17) % 23 == 0)
+        code = 2;
       out << code << (c + 1 < m.columns ? "," : "\r\n");
     }
   }

@@ -79,9 +79,9 @@ void BM_MixSixteenVoices(benchmark::State& state) {
   if (withTrack) PlaySound(LoadSound("dat/sound/02_stage1.mp3", 3, -1), 3, 1);
   constexpr int kFrames = 1024;
   for (auto _ : state) benchmark::DoNotOptimize(headless::MixAudio(kFrames).data());
-  state.counters["core_percent"] = benchmark::Counter(static_cast<double>(kFrames) / 44100.0 / 100.0,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+  state.counters["core_percent"] =
+      benchmark::Counter(static_cast<double>(kFrames) / 44100.0 / 100.0,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   EndKit();
 }
 BENCHMARK(BM_MixSixteenVoices)->ArgName("withTrack")->Arg(0)->Arg(1);
@@ -110,6 +110,11 @@ void BM_LoadGameAssets(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LoadGameAssets)->ArgName("untilMusicDecoded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadGameAssets)
+    ->ArgName("untilMusicDecoded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace

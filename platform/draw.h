@@ -47,8 +47,8 @@ int DrawPoint(int x, int y, unsigned int colour);
 int LoadImageFile(const char* path, int flag);
 // Cuts one image into cells numbered row by row; 0, or -1 with the handles left as they were.
 // A sheet smaller than its grid gives handles for its whole cells and 0 for the rest.
-int LoadTileSheet(const char* path, int count, int perRow, int rows, int cellWidth, int cellHeight,
-                  int* handles, int flag);
+int LoadTileSheet(const char* path, int count, int perRow, int rows, int cellWidth, int cellHeight, int* handles,
+                  int flag);
 int GetImageSize(int image, int* width, int* height);
 // A new image of transparent zeros (alpha 0), so it draws nothing until a capture fills it.
 int MakeOffscreenImage(int width, int height, int flag);

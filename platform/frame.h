@@ -10,8 +10,8 @@ int SetSmallScreenEmulation(int on);
 int SetWindowTitle(const char* title);
 
 // Makes sure no other copy runs in this folder or for this user (the lock is named after the
-// caption SetWindowTitle gave): 0, or -1 after saying so on standard error. StartKit claims it too; a game that reads its files before
-// StartKit claims it first, so a refused copy leaves the running copy's files alone.
+// caption SetWindowTitle gave): 0, or -1 after saying so on standard error. StartKit claims it too; a game that reads
+// its files before StartKit claims it first, so a refused copy leaves the running copy's files alone.
 int ClaimSingleInstance();
 // 0, or -1 when the window or the picture cannot be made or another copy runs.
 int StartKit();

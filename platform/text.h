@@ -11,5 +11,4 @@ int SetTextWeight(int weight);
 // edgeColour has no effect: the default font has no edge.
 int DrawPlainText(int x, int y, const char* text, unsigned int colour, unsigned int edgeColour);
 // printf-style into at most 2047 bytes, then drawn as DrawPlainText.
-int DrawFormattedText(int x, int y, unsigned int colour, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+int DrawFormattedText(int x, int y, unsigned int colour, const char* format, ...) __attribute__((format(printf, 4, 5)));

@@ -120,8 +120,8 @@ BossLook ChooseStage1BossLook(const EnemyRecord& e) {
     case S::FadeIn: {
       BossLook look = ThrowPose(e, t, 2, 10, 15);
       // Out where it stands, in where it reappears; the blend clamps the alphas to 0..255.
-      look.ownAlpha = e.state == static_cast<int>(S::FadeOut) ? TruncToInt((20 - t) / 20.0 * 255)
-                                                               : TruncToInt(t / 10.0 * 255);
+      look.ownAlpha =
+          e.state == static_cast<int>(S::FadeOut) ? TruncToInt((20 - t) / 20.0 * 255) : TruncToInt(t / 10.0 * 255);
       return look;
     }
     default: return BossLook{};

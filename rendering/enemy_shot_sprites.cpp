@@ -35,7 +35,9 @@ int CentredLeft(const ShotRecord& s, int m) { return TruncToInt(s.x + s.width / 
 int CentredTop(const ShotRecord& s, int m) { return TruncToInt(s.y + s.height / 2 - Picture(m).height / 2 - cameraY); }
 
 // Image n centred on the shot, placed by the size of image m.
-void DrawCentred(const ShotRecord& s, int n, int m) { DrawImage(CentredLeft(s, m), CentredTop(s, m), Picture(n).handle, 1); }
+void DrawCentred(const ShotRecord& s, int n, int m) {
+  DrawImage(CentredLeft(s, m), CentredTop(s, m), Picture(n).handle, 1);
+}
 void DrawCentred(const ShotRecord& s, int n) { DrawCentred(s, n, n); }
 
 // Centred across the shot, its bottom on the box's bottom.
@@ -196,8 +198,7 @@ void DrawHomingMissile(const ShotRecord& s) {
 void DrawSlam(const ShotRecord& s) {
   if (s.age == 1) {
     if (capturedScreenImage == -1) capturedScreenImage = MakeOffscreenImage(kPictureWidth, kPictureHeight, 0);
-    if (capturedScreenImage != -1)
-      CaptureScreenToImage(0, 0, kPictureWidth, kPictureHeight, capturedScreenImage);
+    if (capturedScreenImage != -1) CaptureScreenToImage(0, 0, kPictureWidth, kPictureHeight, capturedScreenImage);
   }
   Blend(1, (10 - s.age) * 128 / 10);
   DrawImage(0, 10 - s.age, capturedScreenImage, 1);
@@ -219,71 +220,34 @@ void DrawFirePillar(const ShotRecord& s) {
 void DrawShot(const ShotRecord& s) {
   switch (static_cast<ShotKind>(s.kind)) {
     case ShotKind::AimedPellet:
-    case ShotKind::RadialPellet:
-      DrawPellet(s);
-      break;
-    case ShotKind::HorizontalOrb:
-      DrawHorizontalOrb(s);
-      break;
+    case ShotKind::RadialPellet: DrawPellet(s); break;
+    case ShotKind::HorizontalOrb: DrawHorizontalOrb(s); break;
     case ShotKind::LobbedSeed:
-    case ShotKind::BurstSeed:
-      DrawSeed(s);
-      break;
+    case ShotKind::BurstSeed: DrawSeed(s); break;
     case ShotKind::IceWaveLeft:
-    case ShotKind::IceWaveRight:
-      DrawIcePillar(s);
-      break;
-    case ShotKind::TrailBeam:
-      DrawTrailBeam(s);
-      break;
+    case ShotKind::IceWaveRight: DrawIcePillar(s); break;
+    case ShotKind::TrailBeam: DrawTrailBeam(s); break;
     case ShotKind::AngledPellet:
-    case ShotKind::BouncingPellet:
-      DrawComet(s);
-      break;
+    case ShotKind::BouncingPellet: DrawComet(s); break;
     case ShotKind::SpikeWaveLeft:
-    case ShotKind::SpikeWaveRight:
-      DrawSpike(s);
-      break;
-    case ShotKind::DelayedBeam:
-      DrawBeamCharge(s);
-      break;
-    case ShotKind::BeamSegment:
-      DrawBeamSegment(s);
-      break;
-    case ShotKind::SeedFragment:
-      DrawCentred(s, kSeed3);
-      break;
-    case ShotKind::WaveBlast:
-      DrawWaveBlast(s);
-      break;
-    case ShotKind::SlashWave:
-      break;  // the strike has no picture of its own
+    case ShotKind::SpikeWaveRight: DrawSpike(s); break;
+    case ShotKind::DelayedBeam: DrawBeamCharge(s); break;
+    case ShotKind::BeamSegment: DrawBeamSegment(s); break;
+    case ShotKind::SeedFragment: DrawCentred(s, kSeed3); break;
+    case ShotKind::WaveBlast: DrawWaveBlast(s); break;
+    case ShotKind::SlashWave: break;  // the strike has no picture of its own
     case ShotKind::SpiralCoinCcw:
-    case ShotKind::SpiralCoinCw:
-      DrawCentred(s, kDraluneCoin);
-      break;
-    case ShotKind::HomingMissile:
-      DrawHomingMissile(s);
-      break;
-    case ShotKind::FullWidthBeam:
-      DrawSlam(s);
-      break;
-    case ShotKind::FullWidthWave:
-      DrawFullWidthWave(s);
-      break;
+    case ShotKind::SpiralCoinCw: DrawCentred(s, kDraluneCoin); break;
+    case ShotKind::HomingMissile: DrawHomingMissile(s); break;
+    case ShotKind::FullWidthBeam: DrawSlam(s); break;
+    case ShotKind::FullWidthWave: DrawFullWidthWave(s); break;
     case ShotKind::FireBallLeft:
     case ShotKind::FireBallRight:
     case ShotKind::ScatterShot:
-    case ShotKind::AimingShot:
-      DrawTurned(s, 0.75, -s.age * kSpin20, kPyrrinShot1, 1);
-      break;
+    case ShotKind::AimingShot: DrawTurned(s, 0.75, -s.age * kSpin20, kPyrrinShot1, 1); break;
     case ShotKind::FirePillarLeft:
-    case ShotKind::FirePillarRight:
-      DrawFirePillar(s);
-      break;
-    case ShotKind::Snowflake:
-      DrawTurned(s, 0.75, -s.age * kSpin60, kHoarelSnow, 1);
-      break;
+    case ShotKind::FirePillarRight: DrawFirePillar(s); break;
+    case ShotKind::Snowflake: DrawTurned(s, 0.75, -s.age * kSpin60, kHoarelSnow, 1); break;
   }
 }
 

@@ -17,9 +17,9 @@ constexpr int kArenaRows = 15;
 constexpr int kArenaColumns = 20;
 constexpr double kPitLine = kArenaRows * kTileSize;
 
-constexpr int kIntroEnd = 90;       // last value of the counter; the intro shows 91 frames
+constexpr int kIntroEnd = 90;  // last value of the counter; the intro shows 91 frames
 constexpr int kEntranceEnd = 90;
-constexpr int kDefeatEnd = 480;     // the defeat and the final clear show 481 frames
+constexpr int kDefeatEnd = 480;  // the defeat and the final clear show 481 frames
 
 struct BossRow {
   SceneId self;

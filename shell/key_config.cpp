@@ -20,7 +20,7 @@ constexpr int kActions = 5;
 enum Row { kResetRow = 5, kSaveRow = 6, kDiscardRow = 7, kRowCount = 8 };
 
 constexpr const char* kLabels[kRowCount] = {
-    "決定,攻撃", "キャンセル,ジャンプ", "飛び道具", "特殊能力", "スタート,ポーズ",
+    "決定,攻撃",        "キャンセル,ジャンプ",  "飛び道具",         "特殊能力", "スタート,ポーズ",
     "デフォルトに戻す", "変更をセーブして戻る", "変更しないで戻る",
 };
 
@@ -44,8 +44,7 @@ std::string PadBindingText(int mask) {
 }
 
 void RunKeyConfigMenu() {
-  std::array<int*, kActions> live{&padMaskAttack, &padMaskJump, &padMaskProjectile, &padMaskSpecial,
-                                  &padMaskPause};
+  std::array<int*, kActions> live{&padMaskAttack, &padMaskJump, &padMaskProjectile, &padMaskSpecial, &padMaskPause};
   std::array<int, kActions> copies{};
   for (int i = 0; i < kActions; ++i) copies[i] = *live[i];
   int cursor = 0;

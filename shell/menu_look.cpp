@@ -67,8 +67,7 @@ void RunCommonMenu(const CommonMenu& menu) {
     DrawTitlePicture(menu.dimBackground);
     if (Pressed(input.pause, input.pausePrev)) return;
     cursor = MoveCursor(cursor, count);
-    if (Pressed(input.attack, input.attackPrev) && menu.choose && menu.choose(cursor) == Outcome::Return)
-      return;
+    if (Pressed(input.attack, input.attackPrev) && menu.choose && menu.choose(cursor) == Outcome::Return) return;
     // A submenu opened by the attack action reads input itself, so this sees its last read.
     if (menu.jumpReturns && Pressed(input.jump, input.jumpPrev)) return;
     DrawMenu(menu.firstRow, cursor, menu.items);

@@ -24,8 +24,7 @@ void Toggle(int& option) {
 void DrawValues() {
   auto row = [](int item) { return kFirstRow + menu::kItemSpacing * item; };
   menu::DrawShadowedText(kValueX, row(kFullScreen), saveRecord.fullScreen == 0 ? "OFF" : "ON", menu::kWhite);
-  menu::DrawShadowedText(kValueX, row(kScreenSize), saveRecord.screenSize == 0 ? "320x240" : "640x480",
-                         menu::kWhite);
+  menu::DrawShadowedText(kValueX, row(kScreenSize), saveRecord.screenSize == 0 ? "320x240" : "640x480", menu::kWhite);
 }
 
 // The display options change only the saved words, so the player is told to start again.

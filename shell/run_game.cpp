@@ -39,11 +39,20 @@ void DispatchScene() {
     case SceneId::Stage1: RunStage1Scene(); break;
     case SceneId::Restart: break;
     case SceneId::Stage1Boss: RunStage1BossScene(); break;
-    case SceneId::Stage2: RaiseStagesUnlocked(1); RunStage2Scene(); break;
+    case SceneId::Stage2:
+      RaiseStagesUnlocked(1);
+      RunStage2Scene();
+      break;
     case SceneId::Stage2Boss: RunStage2BossScene(); break;
-    case SceneId::Stage3: RaiseStagesUnlocked(2); RunStage3Scene(); break;
+    case SceneId::Stage3:
+      RaiseStagesUnlocked(2);
+      RunStage3Scene();
+      break;
     case SceneId::Stage3Boss: RunStage3BossScene(); break;
-    case SceneId::Stage4: RaiseStagesUnlocked(3); RunStage4Scene(); break;
+    case SceneId::Stage4:
+      RaiseStagesUnlocked(3);
+      RunStage4Scene();
+      break;
     case SceneId::FinalBoss: RunFinalBossScene(); break;
     case SceneId::ClearResult: RunClearResultScene(); break;
     case SceneId::BossRushResult: RunBossRushResultScene(); break;

@@ -56,8 +56,7 @@ bool StoreSaveFile(const std::string& stored, std::optional<unsigned> permission
   const std::string inPlaceTried =
       noTemporary.empty() ? "" : ", with no temporary file beside it (" + noTemporary + ")";
   switch (written.outcome) {
-    case files::WriteOutcome::Replaced:
-      break;
+    case files::WriteOutcome::Replaced: break;
     case files::WriteOutcome::InPlace:
       LogLine("save: %s written in place, without the safe write: no temporary file beside it (%s)", kSaveFileName,
               noTemporary.c_str());
@@ -67,8 +66,8 @@ bool StoreSaveFile(const std::string& stored, std::optional<unsigned> permission
               files::Why(written.error).c_str(), inPlaceTried.c_str());
       return false;
     case files::WriteOutcome::NotWritten:
-      LogLine("save: %s not written: %s%s; %s", kSaveFileName, files::Why(written.error).c_str(),
-              inPlaceTried.c_str(), written.previous ? "the previous file is kept" : "there is still no save file");
+      LogLine("save: %s not written: %s%s; %s", kSaveFileName, files::Why(written.error).c_str(), inPlaceTried.c_str(),
+              written.previous ? "the previous file is kept" : "there is still no save file");
       return false;
   }
   if (written.permissionsError)
@@ -133,9 +132,10 @@ void ReplaceShortSave(int recordBytes) {
     if (target.empty() || !SetAside(target, kept)) {
       const int error = target.empty() ? ELOOP : errno;
       saveFileUnreadable = true;
-      LogLine("save: %s holds %d of the record's %d bytes: running on the defaults and leaving the file as it is,"
-              " since it cannot be kept as %s (%s)",
-              kSaveFileName, recordBytes, kSaveBytes, kept.c_str(), files::Why(error).c_str());
+      LogLine(
+          "save: %s holds %d of the record's %d bytes: running on the defaults and leaving the file as it is,"
+          " since it cannot be kept as %s (%s)",
+          kSaveFileName, recordBytes, kSaveBytes, kept.c_str(), files::Why(error).c_str());
       return;
     }
     LogLine("save: %s holds %d of the record's %d bytes: kept as %s, running on the defaults", kSaveFileName,

@@ -30,7 +30,7 @@ struct SceneCounters {
 // What the stage or boss scene being played keeps from frame to frame besides the world, held
 // here rather than in the scene's function so a tool can save it and step the scene frame by frame.
 struct PlaySceneState {
-  int entered = 0;  // the scene it was entered as; the scene id changes on the frame it leaves
+  int entered = 0;   // the scene it was entered as; the scene id changes on the frame it leaves
   int bossRush = 0;  // a boss scene entered in a boss rush
   SceneCounters counters;
 };

@@ -21,8 +21,10 @@ void RunTitleMenu() {
   title.items = items;
   title.jumpReturns = false;
   title.choose = [entryScene](int cursor) {
-    if (cursor == 0) RunStartMenu();
-    else if (cursor == 1) RunOptionsMenu();
+    if (cursor == 0)
+      RunStartMenu();
+    else if (cursor == 1)
+      RunOptionsMenu();
     return scene != entryScene ? menu::Outcome::Return : menu::Outcome::Stay;
   };
   // Quitting waits until the frame that chose it has been shown.
@@ -45,17 +47,14 @@ void RunStartMenu() {
         startedFromBeginning = 1;
         SetScene(SceneId::Stage1);
         return menu::Outcome::Return;
-      case 1:
-        RunStageSelectMenu();
-        return menu::Outcome::Return;
+      case 1: RunStageSelectMenu(); return menu::Outcome::Return;
       case 2:
         if (!bossRushOpen) return menu::Outcome::Stay;
         SetScene(SceneId::Stage1Boss);
         bossRushMode = 1;
         bossRushFrames = 0;
         return menu::Outcome::Return;
-      default:
-        return menu::Outcome::Return;
+      default: return menu::Outcome::Return;
     }
   };
   menu::RunCommonMenu(start);
@@ -65,11 +64,8 @@ void RunStageSelectMenu() {
   constexpr std::array<SceneId, 4> stages{SceneId::Stage1, SceneId::Stage2, SceneId::Stage3, SceneId::Stage4};
   // Stage 1 is always open; stage n + 1 opens once stagesUnlocked has reached n.
   auto open = [](int stage) { return stage == 0 || stagesUnlocked >= stage; };
-  const std::array<menu::Item, 5> items{{{"STAGE 1", open(0)},
-                                         {"STAGE 2", open(1)},
-                                         {"STAGE 3", open(2)},
-                                         {"STAGE 4", open(3)},
-                                         {"もどる"}}};
+  const std::array<menu::Item, 5> items{
+      {{"STAGE 1", open(0)}, {"STAGE 2", open(1)}, {"STAGE 3", open(2)}, {"STAGE 4", open(3)}, {"もどる"}}};
   menu::CommonMenu select;
   select.firstRow = 148;
   select.items = items;

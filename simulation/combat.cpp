@@ -28,15 +28,12 @@ bool OverlapInclusive(const Box& a, const Box& b) {
 }
 // Touching edges do not count.
 bool OverlapStrict(const Box& a, const Box& b) {
-  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-         b.top < a.top + a.height;
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
 }
 
 Box BoxOf(const EnemyRecord& e) { return {e.x, e.y, static_cast<double>(e.width), static_cast<double>(e.height)}; }
 Box BoxOf(const ShotRecord& s) { return {s.x, s.y, static_cast<double>(s.width), static_cast<double>(s.height)}; }
-Box HeroineBox() {
-  return {player.x, player.y, static_cast<double>(player.width), static_cast<double>(player.height)};
-}
+Box HeroineBox() { return {player.x, player.y, static_cast<double>(player.width), static_cast<double>(player.height)}; }
 Box MeleeBox() {
   return {player.x + player.hitBoxLeft, player.y + player.hitBoxTop,
           static_cast<double>(player.hitBoxRight - player.hitBoxLeft),

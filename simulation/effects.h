@@ -16,7 +16,7 @@ struct EffectRecord {
   std::int32_t y;
   std::int32_t active;
   std::int32_t age;
-  double angle;       // radians; drawn by SlashBurst only
+  double angle;  // radians; drawn by SlashBurst only
 };
 
 inline constexpr int kEffectSlots = 10;

@@ -34,8 +34,8 @@ struct EnemyRecord {
   std::int32_t kind;  // EnemyKind; NoEnemy in a cleared slot
   std::int32_t width;
   std::int32_t height;
-  std::int32_t active;     // in play: updated, colliding, drawn
-  std::int32_t hurt;       // hit flash and immunity, cleared 5 frames after the hit
+  std::int32_t active;  // in play: updated, colliding, drawn
+  std::int32_t hurt;    // hit flash and immunity, cleared 5 frames after the hit
   std::int32_t hp;
   std::int32_t hpMax;
   std::int32_t hurtTimer;  // frames since the last hit or the kill

@@ -79,9 +79,7 @@ void SetMotion(ShotRecord& s, ShotKind kind, double x, double y, double p) {
       }
       break;
     }
-    case ShotKind::HorizontalOrb:
-      s.vx = SideToward(x + 6, 2);
-      break;
+    case ShotKind::HorizontalOrb: s.vx = SideToward(x + 6, 2); break;
     case ShotKind::LobbedSeed: {
       const double a = DegreesToRadians(SeedAngleDegrees(x + 6, 30, 150));
       s.vx = std::cos(a) * p;
@@ -93,9 +91,7 @@ void SetMotion(ShotRecord& s, ShotKind kind, double x, double y, double p) {
     case ShotKind::SpikeWaveRight:
     case ShotKind::DelayedBeam:
     case ShotKind::BeamSegment:
-    case ShotKind::HomingMissile:
-      s.angle = p;
-      break;
+    case ShotKind::HomingMissile: s.angle = p; break;
     case ShotKind::RadialPellet:
       s.vx = std::cos(p);
       s.vy = std::sin(p);
@@ -118,9 +114,7 @@ void SetMotion(ShotRecord& s, ShotKind kind, double x, double y, double p) {
       s.vx = 3 * std::cos(p);
       s.vy = 3 * std::sin(p);
       break;
-    case ShotKind::WaveBlast:
-      s.vx = SideToward(x + 20, 7);
-      break;
+    case ShotKind::WaveBlast: s.vx = SideToward(x + 20, 7); break;
     case ShotKind::SpiralCoinCcw:
     case ShotKind::SpiralCoinCw:
       // The coin circles the point it was fired from.
@@ -129,9 +123,7 @@ void SetMotion(ShotRecord& s, ShotKind kind, double x, double y, double p) {
       s.angle = p;
       s.radius = 0;
       break;
-    case ShotKind::FullWidthBeam:
-      s.x = 0;
-      break;
+    case ShotKind::FullWidthBeam: s.x = 0; break;
     case ShotKind::FireBallLeft:
       s.vx = -2;
       s.vy = 1.5;
@@ -144,13 +136,11 @@ void SetMotion(ShotRecord& s, ShotKind kind, double x, double y, double p) {
       s.vx = 0.15 * p;
       s.vy = 1.0;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 }  // namespace
-
 
 // Zeroing matters only for the ground waves, whose height their first update sets: a wave made
 // into an entry before its parent's is seen once before that update, and must not show the

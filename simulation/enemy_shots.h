@@ -47,9 +47,7 @@ inline constexpr double kShotTwoPi = 6.2831853;
 
 inline double DegreesToRadians(double degrees) { return degrees / 180 * kShotPi; }
 
-inline bool ShotIs(const ShotRecord& shot, ShotKind kind) {
-  return shot.kind == static_cast<std::int32_t>(kind);
-}
+inline bool ShotIs(const ShotRecord& shot, ShotKind kind) { return shot.kind == static_cast<std::int32_t>(kind); }
 
 // Fires a shot: the kind decides its size, its motion and what the parameter means (a speed, a
 // direction in radians, a start angle in degrees, a spacing mode or a drift factor). The point is

@@ -132,8 +132,8 @@ void PickUp(ItemRecord& it) {
 
 bool LeftBehind(const ItemRecord& it) {
   if (IsHeart(it.kind)) return false;
-  return it.y < 0 || it.y > mapRows * 16 || it.x < player.x - 320 || it.x > player.x + 320 ||
-         it.y < player.y - 240 || it.y > player.y + 240 || it.age >= kLifetime;
+  return it.y < 0 || it.y > mapRows * 16 || it.x < player.x - 320 || it.x > player.x + 320 || it.y < player.y - 240 ||
+         it.y > player.y + 240 || it.age >= kLifetime;
 }
 
 }  // namespace
@@ -183,8 +183,7 @@ void UpdateItems() {
           MoveHomingDropBouncing(i);
         break;
       case ItemMode::Placed:
-      default:
-        break;
+      default: break;
     }
 
     if (!PhaseIs(StagePhase::Dying) && TouchesHeroine(it)) {

@@ -21,8 +21,8 @@ struct ItemRecord {
   double y;
   double vx;
   double vy;
-  std::int32_t kind;    // ItemKind
-  std::int32_t width;   // the box is square
+  std::int32_t kind;   // ItemKind
+  std::int32_t width;  // the box is square
   std::int32_t height;
   std::int32_t active;
   std::int32_t age;     // counted by the drops only

@@ -27,10 +27,9 @@ constexpr LiftPlacement kStage1Lifts[] = {
 };
 
 constexpr LiftPlacement kStage2Lifts[] = {
-    {624, 271, 0},   {784, 159, 140},  {944, 287, 0},   {1440, 271, 0},  {1616, 175, 140},
-    {2240, 271, 0},  {2800, 287, 0},   {2928, 159, 140}, {3216, 271, 0},  {3536, 255, 0},
-    {3728, 191, 140}, {4336, 255, 0},  {4528, 175, 140}, {4864, 255, 0},  {5056, 159, 140},
-    {5296, 271, 0},  {5472, 159, 140}, {5808, 239, 0},
+    {624, 271, 0},    {784, 159, 140},  {944, 287, 0},    {1440, 271, 0}, {1616, 175, 140}, {2240, 271, 0},
+    {2800, 287, 0},   {2928, 159, 140}, {3216, 271, 0},   {3536, 255, 0}, {3728, 191, 140}, {4336, 255, 0},
+    {4528, 175, 140}, {4864, 255, 0},   {5056, 159, 140}, {5296, 271, 0}, {5472, 159, 140}, {5808, 239, 0},
 };
 
 constexpr LiftPlacement kStage4Lifts[] = {
@@ -44,8 +43,8 @@ template <std::size_t N>
 void PlaceLifts(const LiftPlacement (&list)[N]) {
   static_assert(N <= kLiftSlots);
   for (std::size_t i = 0; i < N; ++i) {
-    world::lifts[i] = LiftRecord{static_cast<std::int32_t>(LiftKind::Vertical), list[i].x, list[i].y,
-                                 kLiftWidth, 0, list[i].timer};
+    world::lifts[i] =
+        LiftRecord{static_cast<std::int32_t>(LiftKind::Vertical), list[i].x, list[i].y, kLiftWidth, 0, list[i].timer};
   }
   liftCount = static_cast<std::int32_t>(N);
 }
@@ -60,24 +59,15 @@ void WriteSurface(const LiftRecord& lift, CellKind kind) {
 
 void SetUpLifts() {
   switch (static_cast<SceneId>(scene)) {
-    case SceneId::Stage1:
-      PlaceLifts(kStage1Lifts);
-      break;
-    case SceneId::Stage2:
-      PlaceLifts(kStage2Lifts);
-      break;
-    case SceneId::Stage4:
-      PlaceLifts(kStage4Lifts);
-      break;
+    case SceneId::Stage1: PlaceLifts(kStage1Lifts); break;
+    case SceneId::Stage2: PlaceLifts(kStage2Lifts); break;
+    case SceneId::Stage4: PlaceLifts(kStage4Lifts); break;
     case SceneId::Stage1Boss:
     case SceneId::Stage2Boss:
     case SceneId::Stage3:
     case SceneId::Stage3Boss:
-    case SceneId::FinalBoss:
-      liftCount = 0;
-      break;
-    default:
-      break;
+    case SceneId::FinalBoss: liftCount = 0; break;
+    default: break;
   }
 }
 

@@ -5,12 +5,12 @@
 enum class LiftKind : std::int32_t { NoLift = -1, Vertical = 0 };
 
 struct LiftRecord {
-  std::int32_t kind;  // LiftKind
-  std::int32_t x;     // left edge
-  std::int32_t y;     // surface row
-  std::int32_t width; // 48
+  std::int32_t kind;   // LiftKind
+  std::int32_t x;      // left edge
+  std::int32_t y;      // surface row
+  std::int32_t width;  // 48
   std::int32_t active;
-  std::int32_t timer; // position in the movement cycle
+  std::int32_t timer;  // position in the movement cycle
 };
 
 inline constexpr int kLiftSlots = 100;

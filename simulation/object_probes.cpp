@@ -19,8 +19,8 @@ constexpr unsigned kCeilingKinds = CellMask(CellKind::Solid);
 // the grid and count the samples that fall on it, so a huge look-ahead costs no more than the
 // map is wide and the result is the same count.
 template <typename CellOf>
-int CountSamples(std::int64_t base, std::int64_t kLo, std::int64_t kHi, std::int64_t limit,
-                 unsigned kinds, CellOf cellOf) {
+int CountSamples(std::int64_t base, std::int64_t kLo, std::int64_t kHi, std::int64_t limit, unsigned kinds,
+                 CellOf cellOf) {
   std::int64_t oLo = kLo / 10;
   std::int64_t oHi = kHi / 10;
   oLo = std::max(oLo, -base);             // cells before 0 are Empty
@@ -96,8 +96,7 @@ void DropEnemyToFloor(int i) {
   if (i < 0 || i >= kEnemySlots) return;
   EnemyRecord& e = world::enemies[i];
   const double s = e.vy > 0 ? 1 : -1;
-  DropToFloor(e.y, e.height - 2,
-              [&] { return ProbeFloorForObject(e.x + e.width / 2, e.y + e.height - 2, s) != 0; });
+  DropToFloor(e.y, e.height - 2, [&] { return ProbeFloorForObject(e.x + e.width / 2, e.y + e.height - 2, s) != 0; });
 }
 
 void DropShotToFloor(int i) {

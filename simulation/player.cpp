@@ -20,8 +20,7 @@ namespace {
 
 using world::player;
 
-constexpr unsigned kFloorKinds =
-    CellMask(CellKind::Solid) | CellMask(CellKind::Platform) | CellMask(CellKind::LiftTop);
+constexpr unsigned kFloorKinds = CellMask(CellKind::Solid) | CellMask(CellKind::Platform) | CellMask(CellKind::LiftTop);
 constexpr unsigned kCeilingKinds = CellMask(CellKind::Solid);
 constexpr unsigned kHeadroomKinds = CellMask(CellKind::Solid) | CellMask(CellKind::LiftTop);
 
@@ -213,8 +212,7 @@ void UpdatePlayerJump() {
 }
 
 void RaisePlayerOutOfLift(int n) {
-  for (int step = 0; step < kMaxSnapSteps && ProbePlayerHeadroom(n) != 0; ++step)
-    player.y = std::trunc(player.y) - 1;
+  for (int step = 0; step < kMaxSnapSteps && ProbePlayerHeadroom(n) != 0; ++step) player.y = std::trunc(player.y) - 1;
 }
 
 void EndPlayerAction() {

@@ -6,10 +6,10 @@
 #include "simulation/shot_record.h"
 
 struct PlayerState {
-  double x;          // left edge, world pixels
-  double y;          // top edge
-  double walkSpeed;  // 2.0; also the camera's easing speed
-  double vy;         // tenths of a pixel per frame, negative upward
+  double x;              // left edge, world pixels
+  double y;              // top edge
+  double walkSpeed;      // 2.0; also the camera's easing speed
+  double vy;             // tenths of a pixel per frame, negative upward
   std::int32_t moveDir;  // 0 left, 1 right: the side walls, hit box and knife look to
   std::int32_t facing;   // 0 left, 1 right: the side shown
   std::int32_t airborne;

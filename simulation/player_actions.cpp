@@ -122,9 +122,8 @@ bool AdvanceSwing(std::int32_t& t) {
 bool KnifeOutOfRange(const ShotRecord& knife) {
   const double mapRight = static_cast<double>(mapColumns) * kTileSize;
   const double mapBottom = static_cast<double>(mapRows) * kTileSize;
-  return knife.x < 0 || knife.x > mapRight || knife.y < 0 || knife.y > mapBottom ||
-         knife.x < player.x - 320 || knife.x > player.x + 320 || knife.y < player.y - 240 ||
-         knife.y > player.y + 240;
+  return knife.x < 0 || knife.x > mapRight || knife.y < 0 || knife.y > mapBottom || knife.x < player.x - 320 ||
+         knife.x > player.x + 320 || knife.y < player.y - 240 || knife.y > player.y + 240;
 }
 
 void UpdateKnives() {
@@ -145,8 +144,8 @@ void UpdateKnives() {
 // freezes the world from the next frame on.
 void UpdateTimeStop() {
   bool drain = player.timeStopActive == 1;
-  if (player.controlLock != 1 && Pressed(input.special, input.specialPrev) &&
-      player.actionBusy != 1 && player.timeStopActive == 0) {
+  if (player.controlLock != 1 && Pressed(input.special, input.specialPrev) && player.actionBusy != 1 &&
+      player.timeStopActive == 0) {
     if (player.timeGauge >= kTimeGaugeFull) {
       PlaySoundEffect(sound::kTime);
       player.timeStopActive = 1;
@@ -172,13 +171,11 @@ void UpdatePlayerActions() {
     // Knocked back: whatever she was doing stops, and nothing new starts.
     EndPlayerAction();
   } else {
-    if (Pressed(input.jump, input.jumpPrev) && player.actionBusy != 1 && airborneFrames > 5 &&
-        Airborne() && player.airJumpsLeft > 0 && player.airJumpFlag == 0 &&
-        player.headroomStuck == 0)
+    if (Pressed(input.jump, input.jumpPrev) && player.actionBusy != 1 && airborneFrames > 5 && Airborne() &&
+        player.airJumpsLeft > 0 && player.airJumpFlag == 0 && player.headroomStuck == 0)
       StartAirJump();
-    if (Pressed(input.projectile, input.projectilePrev) && player.actionBusy != 1 &&
-        player.knives[0].active != 1 && OnGround() && player.knifeTimer == 0 &&
-        player.headroomStuck == 0)
+    if (Pressed(input.projectile, input.projectilePrev) && player.actionBusy != 1 && player.knives[0].active != 1 &&
+        OnGround() && player.knifeTimer == 0 && player.headroomStuck == 0)
       StartKnifeThrow();
   }
 

@@ -168,8 +168,7 @@ void UpdateFireBall(ShotRecord& s) {
   if (ProbeFloorForObject(s.x + s.width / 2, s.y + s.height, s.vy) == 0) return;
   PlaySoundEffect(sound::kAttack);
   Move(s);
-  const ShotKind pillar =
-      ShotIs(s, ShotKind::FireBallLeft) ? ShotKind::FirePillarLeft : ShotKind::FirePillarRight;
+  const ShotKind pillar = ShotIs(s, ShotKind::FireBallLeft) ? ShotKind::FirePillarLeft : ShotKind::FirePillarRight;
   // The pillar's bottom is level with the ball's.
   SpawnEnemyShot(pillar, 1, s.x, s.y - 70, 0);
   Free(s);
@@ -217,9 +216,7 @@ void UpdateHomingMissile(ShotRecord& s) {
 
 }  // namespace
 
-bool StrictlyInsideMap(double x, double y) {
-  return 0 < x && x < mapColumns * 16 && 0 < y && y < mapRows * 16;
-}
+bool StrictlyInsideMap(double x, double y) { return 0 < x && x < mapColumns * 16 && 0 < y && y < mapRows * 16; }
 
 double TurnToward(double angle, double bearing, double rate) {
   const double d = angle - bearing;
@@ -248,62 +245,30 @@ void ApplyShotRule(int i) {
     case ShotKind::RadialPellet:
     case ShotKind::AngledPellet:
     case ShotKind::WaveBlast:
-    case ShotKind::Snowflake:
-      MoveStraight(s);
-      break;
-    case ShotKind::ScatterShot:
-      UpdateScatterShot(s);
-      break;
-    case ShotKind::AimingShot:
-      UpdateAimingShot(s);
-      break;
-    case ShotKind::BouncingPellet:
-      UpdateBouncingPellet(s);
-      break;
+    case ShotKind::Snowflake: MoveStraight(s); break;
+    case ShotKind::ScatterShot: UpdateScatterShot(s); break;
+    case ShotKind::AimingShot: UpdateAimingShot(s); break;
+    case ShotKind::BouncingPellet: UpdateBouncingPellet(s); break;
     case ShotKind::LobbedSeed:
     case ShotKind::BurstSeed:
-    case ShotKind::SeedFragment:
-      UpdateLobbed(s);
-      break;
+    case ShotKind::SeedFragment: UpdateLobbed(s); break;
     case ShotKind::IceWaveLeft:
-    case ShotKind::IceWaveRight:
-      UpdateIceWave(i, s);
-      break;
+    case ShotKind::IceWaveRight: UpdateIceWave(i, s); break;
     case ShotKind::SpikeWaveLeft:
-    case ShotKind::SpikeWaveRight:
-      UpdateSpikeWave(i, s);
-      break;
-    case ShotKind::TrailBeam:
-      UpdateTrailBeam(s);
-      break;
-    case ShotKind::DelayedBeam:
-      UpdateDelayedBeam(s);
-      break;
-    case ShotKind::BeamSegment:
-      UpdateBeamSegment(s);
-      break;
+    case ShotKind::SpikeWaveRight: UpdateSpikeWave(i, s); break;
+    case ShotKind::TrailBeam: UpdateTrailBeam(s); break;
+    case ShotKind::DelayedBeam: UpdateDelayedBeam(s); break;
+    case ShotKind::BeamSegment: UpdateBeamSegment(s); break;
     case ShotKind::FireBallLeft:
-    case ShotKind::FireBallRight:
-      UpdateFireBall(s);
-      break;
+    case ShotKind::FireBallRight: UpdateFireBall(s); break;
     case ShotKind::FirePillarLeft:
-    case ShotKind::FirePillarRight:
-      UpdateFirePillar(s);
-      break;
+    case ShotKind::FirePillarRight: UpdateFirePillar(s); break;
     case ShotKind::SlashWave:
-    case ShotKind::FullWidthBeam:
-      UpdateStaticStrike(s, 10);
-      break;
-    case ShotKind::FullWidthWave:
-      UpdateStaticStrike(s, 15);
-      break;
+    case ShotKind::FullWidthBeam: UpdateStaticStrike(s, 10); break;
+    case ShotKind::FullWidthWave: UpdateStaticStrike(s, 15); break;
     case ShotKind::SpiralCoinCcw:
-    case ShotKind::SpiralCoinCw:
-      UpdateSpiralCoin(s);
-      break;
-    case ShotKind::HomingMissile:
-      UpdateHomingMissile(s);
-      break;
+    case ShotKind::SpiralCoinCw: UpdateSpiralCoin(s); break;
+    case ShotKind::HomingMissile: UpdateHomingMissile(s); break;
   }
 }
 
@@ -332,8 +297,7 @@ bool CulledByPosition(ShotKind kind) {
     case ShotKind::FireBallRight:
     case ShotKind::FirePillarLeft:
     case ShotKind::FirePillarRight:
-    case ShotKind::BouncingPellet:
-      return true;
+    case ShotKind::BouncingPellet: return true;
     // These end by their own rules wherever they are.
     case ShotKind::SlashWave:
     case ShotKind::SpiralCoinCcw:
@@ -343,8 +307,7 @@ bool CulledByPosition(ShotKind kind) {
     case ShotKind::FullWidthWave:
     case ShotKind::ScatterShot:
     case ShotKind::AimingShot:
-    case ShotKind::Snowflake:
-      return false;
+    case ShotKind::Snowflake: return false;
   }
   return false;
 }
@@ -356,10 +319,8 @@ bool EndsAtAge240(ShotKind kind) {
     case ShotKind::RadialPellet:
     case ShotKind::AngledPellet:
     case ShotKind::WaveBlast:
-    case ShotKind::BouncingPellet:
-      return true;
-    default:
-      return false;
+    case ShotKind::BouncingPellet: return true;
+    default: return false;
   }
 }
 

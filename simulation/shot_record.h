@@ -11,8 +11,8 @@ struct ShotRecord {
   std::int32_t damage;  // life the heroine loses on contact; a knife stores 15, never read
   double x;             // top-left corner, world pixels
   double y;
-  double vx;            // spiral coins: the spiral centre's x
-  double vy;            // spiral coins: the spiral centre's y
-  double angle;         // radians, degrees (spiral coins) or a spacing mode (spike waves), by kind
-  double radius;        // spiral coins only
+  double vx;      // spiral coins: the spiral centre's x
+  double vy;      // spiral coins: the spiral centre's y
+  double angle;   // radians, degrees (spiral coins) or a spacing mode (spike waves), by kind
+  double radius;  // spiral coins only
 };

@@ -9,9 +9,9 @@ enum class Stage1BossState : std::int32_t {
   SnowJump = 2,
   OrbVolley = 3,
   Rush = 4,
-  FadeOut = 5,   // boss rush only
-  FadeIn = 6,    // boss rush only
-  SnowBurst = 7, // boss rush only
+  FadeOut = 5,    // boss rush only
+  FadeIn = 6,     // boss rush only
+  SnowBurst = 7,  // boss rush only
 };
 
 // One frame of the stage-1 boss in enemy slot index.

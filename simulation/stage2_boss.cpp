@@ -72,9 +72,7 @@ void TakeOff(EnemyRecord& boss, double vy, double vx) {
   boss.vx = vx;
 }
 double TowardHer(const EnemyRecord& boss, double speed) { return HeroineRightOfBoss(boss) ? speed : -speed; }
-double TowardMiddle(const EnemyRecord& boss, double speed) {
-  return EnemyCentreX(boss) < kRoomMiddle ? speed : -speed;
-}
+double TowardMiddle(const EnemyRecord& boss, double speed) { return EnemyCentreX(boss) < kRoomMiddle ? speed : -speed; }
 
 void DelayedBeamAtCentre(const EnemyRecord& boss) {
   PlaySoundEffect(sound::kShot);
@@ -200,7 +198,8 @@ void ThreeWayShot(int index, EnemyRecord& boss) {
   const int t = boss.stateTimer;
   if (t == 6) {
     PlaySoundEffect(sound::kImpact);
-    for (double a : kThreeWayAngles) SpawnEnemyShot(ShotKind::AngledPellet, 1, EnemyCentreX(boss), EnemyCentreY(boss), a);
+    for (double a : kThreeWayAngles)
+      SpawnEnemyShot(ShotKind::AngledPellet, 1, EnemyCentreX(boss), EnemyCentreY(boss), a);
   } else if (t >= 7) {
     BossJumpStep(index, 0.4);
   }
@@ -293,8 +292,7 @@ void EndIfDone(EnemyRecord& boss) {
     case S::SkyDrop:
       if (boss.stateTimer >= kSkyDropEnd) Enter(boss, S::Idle);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

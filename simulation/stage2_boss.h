@@ -5,18 +5,18 @@
 // The stage-2 boss's states; its drawing picks frames by them.
 enum class Stage2BossState : std::int32_t {
   Idle = 0,
-  Leap = 1,          // at the heroine
-  DiveLeap = 2,      // then Dive
+  Leap = 1,      // at the heroine
+  DiveLeap = 2,  // then Dive
   BeamHop = 3,
-  WallLeap = 4,      // then RecoveryHop
-  FanHop = 5,        // then FanShot
-  SkyRise = 6,       // then SkyDrop
+  WallLeap = 4,  // then RecoveryHop
+  FanHop = 5,    // then FanShot
+  SkyRise = 6,   // then SkyDrop
   Dive = 7,
-  FanShot = 8,       // then SecondLeap in a boss rush
+  FanShot = 8,  // then SecondLeap in a boss rush
   SkyDrop = 9,
   RecoveryHop = 10,
-  SecondLeap = 11,   // boss rush only
-  ThreeWayShot = 12, // boss rush only
+  SecondLeap = 11,    // boss rush only
+  ThreeWayShot = 12,  // boss rush only
 };
 
 // One frame of the stage-2 boss in enemy slot index.

@@ -37,29 +37,29 @@ TileClassTable MakeTable(std::initializer_list<std::pair<int, int>> solid,
 }
 
 const TileClassTable* TableForScene(int scene) {
-  static const TileClassTable stage1 = MakeTable(
-      {{1, 4}, {9, 10}, {13, 14}, {16, 20}, {24, 26}, {35, 36}}, {{5, 7}, {21, 23}});
+  static const TileClassTable stage1 =
+      MakeTable({{1, 4}, {9, 10}, {13, 14}, {16, 20}, {24, 26}, {35, 36}}, {{5, 7}, {21, 23}});
   static const TileClassTable stage2 = MakeTable({{1, 3}, {17, 19}}, {{4, 6}});
   static const TileClassTable stage3 = MakeTable({{1, 4}, {9, 11}, {25, 27}}, {{12, 15}});
-  static const TileClassTable stage4 =
-      MakeTable({{1, 3}, {7, 7}, {17, 19}, {23, 23}, {33, 35}}, {{4, 6}});
+  static const TileClassTable stage4 = MakeTable({{1, 3}, {7, 7}, {17, 19}, {23, 23}, {33, 35}}, {{4, 6}});
   switch (static_cast<SceneId>(scene)) {
-    case SceneId::Stage1: case SceneId::Stage1Boss: return &stage1;
-    case SceneId::Stage2: case SceneId::Stage2Boss: return &stage2;
-    case SceneId::Stage3: case SceneId::Stage3Boss: return &stage3;
-    case SceneId::Stage4: case SceneId::FinalBoss: return &stage4;
+    case SceneId::Stage1:
+    case SceneId::Stage1Boss: return &stage1;
+    case SceneId::Stage2:
+    case SceneId::Stage2Boss: return &stage2;
+    case SceneId::Stage3:
+    case SceneId::Stage3Boss: return &stage3;
+    case SceneId::Stage4:
+    case SceneId::FinalBoss: return &stage4;
     default: return nullptr;
   }
 }
 
 std::size_t Offset(std::int64_t x, std::int64_t y) {
-  return static_cast<std::size_t>(y) * static_cast<std::size_t>(gridWidth) +
-         static_cast<std::size_t>(x);
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(gridWidth) + static_cast<std::size_t>(x);
 }
 
-bool InGrid(std::int64_t x, std::int64_t y) {
-  return x >= 0 && y >= 0 && x < gridWidth && y < gridHeight;
-}
+bool InGrid(std::int64_t x, std::int64_t y) { return x >= 0 && y >= 0 && x < gridWidth && y < gridHeight; }
 
 // What the C library's atoi makes of the field: leading white space, a sign, digits. The
 // field holds at most four characters, so it cannot overflow.
@@ -154,16 +154,15 @@ void CopyGridRect(std::int64_t x0, std::int64_t y0, int width, int height, CellK
 void PasteGridRect(std::int64_t x0, std::int64_t y0, int width, int height, const CellKind* in) {
   if (width <= 0 || height <= 0) return;
   ForEachGridSpan(x0, y0, width, height, [&](std::int64_t y, std::int64_t x, std::size_t n, std::size_t skip) {
-    std::memcpy(gridCells + Offset(x, y), in + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(width) + skip,
-                n);
+    std::memcpy(gridCells + Offset(x, y),
+                in + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(width) + skip, n);
   });
 }
 
 int GridWidth() { return gridWidth; }
 int GridHeight() { return gridHeight; }
 
-int CountGridCells(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1,
-                   unsigned kindMask) {
+int CountGridCells(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1, unsigned kindMask) {
   x0 = std::max<std::int64_t>(x0, 0);
   y0 = std::max<std::int64_t>(y0, 0);
   x1 = std::min<std::int64_t>(x1, gridWidth - 1);
@@ -212,8 +211,7 @@ void LoadStageCsv() {
 
 void BuildCollisionGrid() {
   const std::int64_t rows = std::clamp<std::int64_t>(std::int64_t{mapRows} * kTileSize, 0, kGridRows);
-  const std::int64_t columns =
-      std::clamp<std::int64_t>(std::int64_t{mapColumns} * kTileSize, 0, kGridColumns);
+  const std::int64_t columns = std::clamp<std::int64_t>(std::int64_t{mapColumns} * kTileSize, 0, kGridColumns);
   gridWidth = static_cast<int>(columns);
   gridHeight = static_cast<int>(rows);
   if (gridWidth == 0 || gridHeight == 0) return;
@@ -239,8 +237,7 @@ void BuildCollisionGrid() {
     }
     const std::int64_t y0 = tileRow * kTileSize;
     for (std::int64_t y = y0; y < std::min<std::int64_t>(y0 + kTileSize, rows); ++y)
-      std::memcpy(gridCells + Offset(0, y), y == y0 ? topRow : bodyRow,
-                  static_cast<std::size_t>(columns));
+      std::memcpy(gridCells + Offset(0, y), y == y0 ? topRow : bodyRow, static_cast<std::size_t>(columns));
   }
 
   std::memset(gridCells, static_cast<int>(CellKind::Solid), static_cast<std::size_t>(columns));

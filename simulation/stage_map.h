@@ -44,8 +44,7 @@ int GridHeight();
 
 // Counts the cells of kinds in kindMask (bit n for CellKind n) in the inclusive rectangle of
 // columns x0..x1 and rows y0..y1; an empty or out-of-map rectangle counts 0.
-int CountGridCells(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1,
-                   unsigned kindMask);
+int CountGridCells(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1, unsigned kindMask);
 inline constexpr unsigned CellMask(CellKind kind) { return 1u << static_cast<unsigned>(kind); }
 
 // The tile class of a code in a scene: Solid, Platform or Empty (codes outside 0..255 are Empty).

@@ -62,8 +62,7 @@ void PlaceHeroineAndHearts() {
     case SceneId::FinalBoss:
       if (cp >= 0 && cp <= 2) place({32, 127});
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -230,8 +230,7 @@ void UpdateDashingFairy(int index) {
         e.stateTimer = 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 
   if (OutsideMapHorizontally(e.x) || OutsideMapVertically(e.y)) e.dead = 1;

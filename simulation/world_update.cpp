@@ -80,11 +80,8 @@ void UpdateWorld() {
       break;
     case StagePhase::Cleared:
     case StagePhase::BossEntrance:
-    case StagePhase::BossDefeated:
-      RunPlayerSteps();
-      break;
-    default:
-      break;
+    case StagePhase::BossDefeated: RunPlayerSteps(); break;
+    default: break;
   }
 
   Mark(WorldStep::UpdateEffectLifetimes);

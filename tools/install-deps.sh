@@ -3,11 +3,12 @@
 # Nothing missing: says nothing and asks for no rights. Otherwise it installs them with apt-get, as
 # root or through sudo; a user with neither is shown the one line that has root do it.
 #   tools/install-deps.sh [--with-fuzz]
+# --with-fuzz adds what CI needs besides: clang for the fuzz targets, clang-format for the format check.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libmpg123-dev libpng-dev libjpeg-dev zlib1g-dev
   libfreetype-dev fonts-ipafont-gothic libmp3lame-dev libgtest-dev libbenchmark-dev xvfb xauth
   x11-utils x11-apps netpbm)
-if [ "${1:-}" = "--with-fuzz" ]; then packages+=(clang libclang-rt-dev); fi
+if [ "${1:-}" = "--with-fuzz" ]; then packages+=(clang libclang-rt-dev clang-format); fi
 # One query for all: dpkg-query names what it has and fails for the rest.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()

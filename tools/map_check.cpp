@@ -35,9 +35,9 @@ struct MapCase {
 };
 
 constexpr MapCase kMaps[] = {
-    {SceneId::Stage1, 50, 300, 2},     {SceneId::Stage1Boss, 15, 20, 1}, {SceneId::Stage2, 20, 436, 2},
-    {SceneId::Stage2Boss, 15, 20, 1},  {SceneId::Stage3, 30, 410, 2},    {SceneId::Stage3Boss, 15, 20, 1},
-    {SceneId::Stage4, 100, 300, 3},    {SceneId::FinalBoss, 15, 20, 1},
+    {SceneId::Stage1, 50, 300, 2},    {SceneId::Stage1Boss, 15, 20, 1}, {SceneId::Stage2, 20, 436, 2},
+    {SceneId::Stage2Boss, 15, 20, 1}, {SceneId::Stage3, 30, 410, 2},    {SceneId::Stage3Boss, 15, 20, 1},
+    {SceneId::Stage4, 100, 300, 3},   {SceneId::FinalBoss, 15, 20, 1},
 };
 
 constexpr std::int32_t kUnwritten = -123456;
@@ -70,9 +70,12 @@ bool CheckFileFillsTheMap(const MapCase& m) {
 
 int StageNumber(SceneId scene) {
   switch (scene) {
-    case SceneId::Stage1: case SceneId::Stage1Boss: return 1;
-    case SceneId::Stage2: case SceneId::Stage2Boss: return 2;
-    case SceneId::Stage3: case SceneId::Stage3Boss: return 3;
+    case SceneId::Stage1:
+    case SceneId::Stage1Boss: return 1;
+    case SceneId::Stage2:
+    case SceneId::Stage2Boss: return 2;
+    case SceneId::Stage3:
+    case SceneId::Stage3Boss: return 3;
     default: return 4;
   }
 }
@@ -216,9 +219,9 @@ int main(int argc, char** argv) {
   bool anyMap = false;
   for (const MapCase& m : kMaps) anyMap = anyMap || OpenError(m) != ENOENT;
   if (!anyMap) {
-    std::fprintf(stderr, "map_check: %s: %s\n", argv[1],
-                 root.HoldsDat() ? "its dat/ folder holds none of the maps"
-                                 : "holds none of the maps, nor a dat/ folder");
+    std::fprintf(
+        stderr, "map_check: %s: %s\n", argv[1],
+        root.HoldsDat() ? "its dat/ folder holds none of the maps" : "holds none of the maps, nor a dat/ folder");
     return 2;
   }
   for (const MapCase& m : kMaps) {

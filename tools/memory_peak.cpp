@@ -41,13 +41,13 @@ struct SceneRun {
   SceneId scene;
 };
 constexpr SceneRun kScenes[] = {
-    {"title", SceneId::Title},           {"stage 1", SceneId::Stage1},         {"stage 2", SceneId::Stage2},
-    {"stage 3", SceneId::Stage3},        {"stage 4", SceneId::Stage4},         {"boss 1", SceneId::Stage1Boss},
-    {"boss 2", SceneId::Stage2Boss},     {"boss 3", SceneId::Stage3Boss},      {"final boss", SceneId::FinalBoss},
+    {"title", SceneId::Title},       {"stage 1", SceneId::Stage1},    {"stage 2", SceneId::Stage2},
+    {"stage 3", SceneId::Stage3},    {"stage 4", SceneId::Stage4},    {"boss 1", SceneId::Stage1Boss},
+    {"boss 2", SceneId::Stage2Boss}, {"boss 3", SceneId::Stage3Boss}, {"final boss", SceneId::FinalBoss},
 };
 
-// The game from one scene (the title with no key held), in this process: she walks right and attacks now and then, and every
-// frame mixes a 60th of a second of sound as the device would pull it.
+// The game from one scene (the title with no key held), in this process: she walks right and attacks now and then, and
+// every frame mixes a 60th of a second of sound as the device would pull it.
 long RunScene(const fs::path& data, SceneId start, int frames) {
   const bool play = start != SceneId::Title;
   char tmpl[] = "/tmp/quorvane-memory-XXXXXX";

@@ -14,9 +14,8 @@
 namespace {
 
 void PrintRow(const std::string& name, const replay::MixLevels& levels) {
-  const double share = levels.windows ? 100.0 * static_cast<double>(levels.windowsAtFullScale) /
-                                            static_cast<double>(levels.windows)
-                                      : 0;
+  const double share =
+      levels.windows ? 100.0 * static_cast<double>(levels.windowsAtFullScale) / static_cast<double>(levels.windows) : 0;
   std::printf("%-18s %8.1f %9.1f %10.2f %11lld %8lld %6.1f%%\n", name.c_str(), levels.Seconds(), levels.RmsDb(),
               levels.PeakDb(), levels.fullScale, levels.windowsAtFullScale, share);
 }

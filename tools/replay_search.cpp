@@ -92,7 +92,7 @@ std::vector<Action> MakeActions() {
   using namespace replay;
   const Keys directions[] = {0, kRight, kLeft};
   const Action buttons[] = {
-      {0, 0, 0},      {kJump, 0, 0},       {0, kJump, 0},  {0, kAttack, 0},
+      {0, 0, 0},           {kJump, 0, 0},  {0, kJump, 0},       {0, kAttack, 0},
       {kJump, 0, kAttack}, {0, kKnife, 0}, {kDown, kAttack, 0},
   };
   std::vector<Action> actions;
@@ -112,19 +112,21 @@ Keys KeysAt(const Action& a, int f) {
 
 bool IsBoss(int s) {
   switch (static_cast<SceneId>(s)) {
-    case SceneId::Stage1Boss: case SceneId::Stage2Boss: case SceneId::Stage3Boss: case SceneId::FinalBoss:
-      return true;
-    default:
-      return false;
+    case SceneId::Stage1Boss:
+    case SceneId::Stage2Boss:
+    case SceneId::Stage3Boss:
+    case SceneId::FinalBoss: return true;
+    default: return false;
   }
 }
 
 bool IsStage(int s) {
   switch (static_cast<SceneId>(s)) {
-    case SceneId::Stage1: case SceneId::Stage2: case SceneId::Stage3: case SceneId::Stage4:
-      return true;
-    default:
-      return false;
+    case SceneId::Stage1:
+    case SceneId::Stage2:
+    case SceneId::Stage3:
+    case SceneId::Stage4: return true;
+    default: return false;
   }
 }
 
@@ -133,7 +135,7 @@ bool IsStage(int s) {
 struct Part {
   std::string name;
   SceneId boss;
-  SceneId next;  // where the won fight leads
+  SceneId next;   // where the won fight leads
   bool keepLife;  // a hit that costs life counts as a lost way
 };
 
@@ -291,7 +293,7 @@ struct Outcome {
   double progress;  // the score without her life
   std::uint64_t hash;
   std::uint64_t place;  // her tile, her life and the boss's
-  int endFrame;  // the next key index after the segment; the leaving frame's own index when done
+  int endFrame;         // the next key index after the segment; the leaving frame's own index when done
   bool dead;
   bool done;
 };
@@ -327,8 +329,8 @@ struct Run {
   int partsFound = 0;
   bool gameCleared = false;  // the clear result was shown: the rush comes next
   bool rushStarted = false;
-  bool rushCleared = false;  // the rush's result was shown: back at the title, close
-  int titleFrames = 0;       // at the title after the clear or after the rush
+  bool rushCleared = false;    // the rush's result was shown: back at the title, close
+  int titleFrames = 0;         // at the title after the clear or after the rush
   std::vector<Keys> menuKeys;  // still to press at the title to start the rush
   int lastScene = -1;
   std::map<int, std::uint64_t> expected;  // digests the search saw, by frames presented
@@ -343,7 +345,7 @@ Run run;
 // from the tool.
 void DropEndSignals() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction old{};
+    struct sigaction old {};
     if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) std::signal(signal, SIG_DFL);
   }
 }
@@ -374,9 +376,7 @@ void StopIfAsked() {
   std::_Exit(128 + signal);  // not reached
 }
 
-double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
-}
+double Seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count(); }
 
 std::uint64_t CombinedDigest() {
   std::uint64_t h = kHashStart;
@@ -538,9 +538,9 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
         std::fprintf(stderr, "a segment ran differently twice from the same state\n");
         std::exit(2);
       }
-      auto history = std::make_shared<const History>(History{parent.history, static_cast<int>(t % actionCount),
-                                                              parent.frame, outcome.endFrame, outcome.done,
-                                                              outcome.done ? 0 : CombinedDigest()});
+      auto history =
+          std::make_shared<const History>(History{parent.history, static_cast<int>(t % actionCount), parent.frame,
+                                                  outcome.endFrame, outcome.done, outcome.done ? 0 : CombinedDigest()});
       if (outcome.done) {
         PrintProgress(part, startFrame, Node{{}, history, outcome.endFrame, outcome.score, outcome.progress});
         std::vector<Keys> keys;
@@ -559,9 +559,9 @@ std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
     beam = std::move(next);
     if (beam.empty()) break;
     // A hit taken is no reason to widen: only the way made counts here.
-    const double progress =
-        std::max_element(beam.begin(), beam.end(), [](const Node& a, const Node& b) { return a.progress < b.progress; })
-            ->progress;
+    const double progress = std::max_element(beam.begin(), beam.end(), [](const Node& a, const Node& b) {
+                              return a.progress < b.progress;
+                            })->progress;
     if (progress > bestProgress) {
       bestProgress = progress;
       stuck = 0;
@@ -651,8 +651,7 @@ void Follow(int frame, bool sceneChanged) {
   if (!SceneIs(SceneId::Title) || !run.gameCleared) return;
   if (sceneChanged) run.titleFrames = 0;
   ++run.titleFrames;
-  if (run.titleFrames == kTitleFramesAtEnd && !run.rushStarted &&
-      static_cast<int>(run.file.keys.size()) <= frame)
+  if (run.titleFrames == kTitleFramesAtEnd && !run.rushStarted && static_cast<int>(run.file.keys.size()) <= frame)
     run.menuKeys = RushMenuKeys();
 }
 
@@ -707,10 +706,14 @@ int main(int argc, char** argv) {
   for (int i = 3; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     const int value = std::atoi(argv[i + 1]);
-    if (option == "--beam") run.beam = value;
-    else if (option == "--workers") run.workers = value;
-    else if (option == "--parts") run.partsToFind = value;
-    else return Usage();
+    if (option == "--beam")
+      run.beam = value;
+    else if (option == "--workers")
+      run.workers = value;
+    else if (option == "--parts")
+      run.partsToFind = value;
+    else
+      return Usage();
   }
   if (!fs::is_directory(data) || run.beam < 1 || run.workers < 1) return Usage();
 

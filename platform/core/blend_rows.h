@@ -115,9 +115,7 @@ struct Sse2 {
   }
   static V Load(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   // The pixels p[0], p[-1], ... in that order.
-  static V LoadBackwards(const std::uint32_t* p) {
-    return _mm_shuffle_epi32(Load(p - 3), _MM_SHUFFLE(0, 1, 2, 3));
-  }
+  static V LoadBackwards(const std::uint32_t* p) { return _mm_shuffle_epi32(Load(p - 3), _MM_SHUFFLE(0, 1, 2, 3)); }
   static void Store(std::uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
   static V Or(V a, V b) { return _mm_or_si128(a, b); }
@@ -272,20 +270,22 @@ void BlendWholeGroups(std::uint32_t* d, const std::uint32_t* s, int n) {
 
 // Every function of one build (see BlendTable).
 template <class O>
-constexpr BlendTable kBlends = {
-    {{{BlendRows<O, 0, false, false>, BlendRows<O, 0, false, true>}, {BlendRows<O, 0, true, false>, BlendRows<O, 0, true, true>}},
-     {{BlendRows<O, 1, false, false>, BlendRows<O, 1, false, true>}, {BlendRows<O, 1, true, false>, BlendRows<O, 1, true, true>}},
-     {{BlendRows<O, 2, false, false>, BlendRows<O, 2, false, true>}, {BlendRows<O, 2, true, false>, BlendRows<O, 2, true, true>}},
-     {{BlendRows<O, 10, false, false>, BlendRows<O, 10, false, true>},
-      {BlendRows<O, 10, true, false>, BlendRows<O, 10, true, true>}}},
-    {{BlendRuns<O, 0, false>, BlendRuns<O, 0, true>},
-     {BlendRuns<O, 1, false>, BlendRuns<O, 1, true>},
-     {BlendRuns<O, 2, false>, BlendRuns<O, 2, true>},
-     {BlendRuns<O, 10, false>, BlendRuns<O, 10, true>}},
-    {{BlendWholeGroups<O, 0, false>, BlendWholeGroups<O, 0, true>},
-     {BlendWholeGroups<O, 1, false>, BlendWholeGroups<O, 1, true>},
-     {BlendWholeGroups<O, 2, false>, BlendWholeGroups<O, 2, true>},
-     {BlendWholeGroups<O, 10, false>, BlendWholeGroups<O, 10, true>}}};
+constexpr BlendTable kBlends = {{{{BlendRows<O, 0, false, false>, BlendRows<O, 0, false, true>},
+                                  {BlendRows<O, 0, true, false>, BlendRows<O, 0, true, true>}},
+                                 {{BlendRows<O, 1, false, false>, BlendRows<O, 1, false, true>},
+                                  {BlendRows<O, 1, true, false>, BlendRows<O, 1, true, true>}},
+                                 {{BlendRows<O, 2, false, false>, BlendRows<O, 2, false, true>},
+                                  {BlendRows<O, 2, true, false>, BlendRows<O, 2, true, true>}},
+                                 {{BlendRows<O, 10, false, false>, BlendRows<O, 10, false, true>},
+                                  {BlendRows<O, 10, true, false>, BlendRows<O, 10, true, true>}}},
+                                {{BlendRuns<O, 0, false>, BlendRuns<O, 0, true>},
+                                 {BlendRuns<O, 1, false>, BlendRuns<O, 1, true>},
+                                 {BlendRuns<O, 2, false>, BlendRuns<O, 2, true>},
+                                 {BlendRuns<O, 10, false>, BlendRuns<O, 10, true>}},
+                                {{BlendWholeGroups<O, 0, false>, BlendWholeGroups<O, 0, true>},
+                                 {BlendWholeGroups<O, 1, false>, BlendWholeGroups<O, 1, true>},
+                                 {BlendWholeGroups<O, 2, false>, BlendWholeGroups<O, 2, true>},
+                                 {BlendWholeGroups<O, 10, false>, BlendWholeGroups<O, 10, true>}}};
 
 }  // namespace
 }  // namespace kitcore

@@ -28,9 +28,9 @@ void CatchEndSignals() {
   if (asked) return;
   asked = true;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction old{};
+    struct sigaction old {};
     if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = kitcore::OnEndSignal;
     action.sa_flags = SA_RESTART;  // a save being written goes on as if nothing had happened
     sigemptyset(&action.sa_mask);

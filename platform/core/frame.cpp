@@ -57,8 +57,7 @@ int StartKit() {
   SeedRandom(backend::InitialSeed());
   kitcore::StartSoundSystem();
   started = true;
-  LogLine("kit: started %dx%d %s", settings.width, settings.height,
-          settings.windowed ? "windowed" : "full screen");
+  LogLine("kit: started %dx%d %s", settings.width, settings.height, settings.windowed ? "windowed" : "full screen");
   return 0;
 }
 

@@ -156,8 +156,7 @@ int LoadImageFile(const char* path, int) {
   });
 }
 
-int LoadTileSheet(const char* path, int count, int perRow, int rows, int cellWidth, int cellHeight,
-                  int* handles, int) {
+int LoadTileSheet(const char* path, int count, int perRow, int rows, int cellWidth, int cellHeight, int* handles, int) {
   if (!path || !handles || count <= 0 || perRow <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0) {
     LogLine("image: tile sheet %s asked with a bad layout", path ? path : "(null)");
     return -1;
@@ -172,15 +171,12 @@ int LoadTileSheet(const char* path, int count, int perRow, int rows, int cellWid
       long long column = n % perRow, row = n / perRow;
       long long x = column * cellWidth, y = row * cellHeight;
       bool inside = row < rows && x + cellWidth <= store->width && y + cellHeight <= store->height;
-      cells[n] = inside ? kitcore::AddImage(store, static_cast<int>(x), static_cast<int>(y), cellWidth,
-                                            cellHeight)
-                        : 0;
+      cells[n] = inside ? kitcore::AddImage(store, static_cast<int>(x), static_cast<int>(y), cellWidth, cellHeight) : 0;
       whole += inside ? 1 : 0;
     }
     std::copy(cells.begin(), cells.end(), handles);
     if (whole < count)
-      LogLine("image: tile sheet %s (%dx%d) holds %d of its %d cells", path, store->width,
-              store->height, whole, count);
+      LogLine("image: tile sheet %s (%dx%d) holds %d of its %d cells", path, store->width, store->height, whole, count);
     return 0;
   });
 }
@@ -200,8 +196,8 @@ int MakeOffscreenImage(int width, int height, int) {
 
 int CaptureScreenToImage(int x1, int y1, int x2, int y2, int image) {
   kitcore::ImageView* view = FindImage(image);
-  if (!view || x1 < 0 || y1 < 0 || x1 >= x2 || y1 >= y2 || x2 > kPictureWidth ||
-      y2 > kPictureHeight || view->width != x2 - x1 || view->height != y2 - y1)
+  if (!view || x1 < 0 || y1 < 0 || x1 >= x2 || y1 >= y2 || x2 > kPictureWidth || y2 > kPictureHeight ||
+      view->width != x2 - x1 || view->height != y2 - y1)
     return -1;
   const std::uint32_t* picture = kitcore::Picture();
   for (int row = 0; row < view->height; ++row) {

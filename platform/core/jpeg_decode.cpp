@@ -77,8 +77,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out, s
   target = decoded.pixels.data();
   jpeg_start_decompress(&info);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(target + static_cast<std::size_t>(info.output_scanline) *
-                                                           decoded.width);
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(target + static_cast<std::size_t>(info.output_scanline) * decoded.width);
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);

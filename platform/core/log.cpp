@@ -57,8 +57,8 @@ void OpenKitLog() {
   struct stat info;
   logIsPipe = fstat(logFile.get(), &info) == 0 && S_ISFIFO(info.st_mode);
   if (pendingDropped > 0)
-    pending += "log: " + std::to_string(pendingDropped) +
-               " earlier lines did not fit in what is kept before the log opens\n";
+    pending +=
+        "log: " + std::to_string(pendingDropped) + " earlier lines did not fit in what is kept before the log opens\n";
   Write(pending);
   pending.clear();
   pendingDropped = 0;

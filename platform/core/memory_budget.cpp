@@ -18,10 +18,8 @@ std::string Mebibytes(std::size_t bytes) {
 
 std::string FileRefusal(const WholeFile& file, std::size_t left, const char* what) {
   switch (file.read) {
-    case FileRead::Read:
-      break;
-    case FileRead::Unread:
-      return files::Why(file.error);
+    case FileRead::Read: break;
+    case FileRead::Unread: return files::Why(file.error);
     case FileRead::TooLarge:
       return "the file's " + Mebibytes(file.size) + " are more than the " + Mebibytes(left) + " left for " + what;
   }

@@ -17,7 +17,7 @@ struct Voice {
   std::size_t position = 0;               // in frames
   bool playing = false;
   bool looping = false;
-  bool mixed = false;                     // has reached the output since it last started
+  bool mixed = false;              // has reached the output since it last started
   std::int32_t gain = kUnityGain;  // 16.16 fixed point
   std::size_t frames() const { return samples ? samples->size() / 2 : stream ? stream->frames() : 0; }
 };

@@ -22,7 +22,9 @@ mpg123_ssize_t ReadBytes(void* handle, void* buffer, std::size_t count) {
 
 off_t SeekBytes(void* handle, off_t offset, int whence) {
   auto* s = static_cast<Mp3Reader::Source*>(handle);
-  const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off_t>(s->at) : static_cast<off_t>(s->size);
+  const off_t base = whence == SEEK_SET   ? 0
+                     : whence == SEEK_CUR ? static_cast<off_t>(s->at)
+                                          : static_cast<off_t>(s->size);
   const off_t to = base + offset;
   if (to < 0 || to > static_cast<off_t>(s->size)) return -1;
   s->at = static_cast<std::size_t>(to);
@@ -116,7 +118,8 @@ bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound& out, st
   const int channels = reader.channels();
   std::int16_t block[4608];
   for (;;) {
-    const std::size_t room = std::min<std::size_t>(std::size(block) / channels, maxFrames - out.samples.size() / channels);
+    const std::size_t room =
+        std::min<std::size_t>(std::size(block) / channels, maxFrames - out.samples.size() / channels);
     const long frames = reader.Read(block, room, reason);
     if (frames < 0) return false;
     out.samples.insert(out.samples.end(), block, block + frames * channels);

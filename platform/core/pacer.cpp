@@ -23,8 +23,8 @@ PaceClock::duration SpinLead(const WakeLateness& lateness) {
   // The wake-ups not covered scale with a window that is still filling.
   const auto covered = end - 1 - lateness.count * kWakeUpsNotCovered / WakeLateness::kSamples;
   std::nth_element(sorted.begin(), covered, end);
-  const auto lead = std::chrono::duration_cast<PaceClock::duration>(std::chrono::nanoseconds(*covered)) +
-                    kSpinLeadMargin;
+  const auto lead =
+      std::chrono::duration_cast<PaceClock::duration>(std::chrono::nanoseconds(*covered)) + kSpinLeadMargin;
   return std::min(lead, kLongestSpinLead);
 }
 

@@ -44,9 +44,7 @@ RowFn PickRow(bool useAlpha) { return blends->rows[ModeIndex()][Tinted()][useAlp
 // Modes other than 0 draw nothing at parameter 0.
 bool DrawsNothing() { return drawState.mode != 0 && drawState.param == 0; }
 
-std::uint32_t* PictureAt(long long x, long long y) {
-  return Picture() + y * kPictureWidth + x;
-}
+std::uint32_t* PictureAt(long long x, long long y) { return Picture() + y * kPictureWidth + x; }
 
 struct Span {
   long long begin, end;  // clipped, begin <= end
@@ -185,8 +183,9 @@ class TurnedImage {
       if (i + 4 > n) at = _mm_and_si128(at, _mm_cmpgt_epi32(_mm_set1_epi32(n - i), lanes));
       const std::uint64_t lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
       const std::uint64_t hi = static_cast<std::uint64_t>(_mm_extract_epi64(at, 1));
-      const __m128i texels = _mm_setr_epi32(static_cast<int>(base[static_cast<std::uint32_t>(lo)]), static_cast<int>(base[lo >> 32]),
-                                            static_cast<int>(base[static_cast<std::uint32_t>(hi)]), static_cast<int>(base[hi >> 32]));
+      const __m128i texels =
+          _mm_setr_epi32(static_cast<int>(base[static_cast<std::uint32_t>(lo)]), static_cast<int>(base[lo >> 32]),
+                         static_cast<int>(base[static_cast<std::uint32_t>(hi)]), static_cast<int>(base[hi >> 32]));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), texels);
     }
   }
@@ -234,14 +233,23 @@ class TurnedImage {
     // Far away or huge, a margin would not cover the rounding: nothing is skipped then. sx and sy
     // are largest in a corner of the box.
     double dy1 = static_cast<double>(y1 - 1) + 0.5 - cy;
-    double corners[] = {sx0, sy0, dxA_[x1 - x0 - 1] + dy0 * b_, dxA_[0] + dy1 * b_, dxA_[x1 - x0 - 1] + dy1 * b_,
-                        dy0 * a_ - dxB_[x1 - x0 - 1], dy1 * a_ - dxB_[0], dy1 * a_ - dxB_[x1 - x0 - 1], a_, b_};
+    double corners[] = {sx0,
+                        sy0,
+                        dxA_[x1 - x0 - 1] + dy0 * b_,
+                        dxA_[0] + dy1 * b_,
+                        dxA_[x1 - x0 - 1] + dy1 * b_,
+                        dy0 * a_ - dxB_[x1 - x0 - 1],
+                        dy1 * a_ - dxB_[0],
+                        dy1 * a_ - dxB_[x1 - x0 - 1],
+                        a_,
+                        b_};
     for (double v : corners)
       if (!(std::fabs(v) < 1 << 20)) return;
     // The silhouette (turned round with a mirror, which shows at sx the texel whose square holds
     // width - sx), loosened by a margin far above the rounding of sx, sy and these lines.
     Silhouette s = view_.seen;
-    if (mirror_) s = Silhouette{s.top, s.bottom, view_.width - s.right, -s.rightSlope, view_.width - s.left, -s.leftSlope};
+    if (mirror_)
+      s = Silhouette{s.top, s.bottom, view_.width - s.right, -s.rightSlope, view_.width - s.left, -s.leftSlope};
     constexpr double kMargin = 1.0 / 1024;
     sides_[4] = side(0, 1, -s.top, kMargin);
     sides_[5] = side(0, -1, s.bottom, kMargin);
@@ -303,8 +311,8 @@ class TurnedImage {
 // group function: in whole groups of eight, the blend's widest, so that no row ends in a narrower
 // group or pixel by pixel.
 template <bool Avx2>
-__attribute__((always_inline)) inline void DrawTurnedRows(TurnedImage& turn, long long y0, long long y1, bool transparent,
-                                                          GroupsFn blend) {
+__attribute__((always_inline)) inline void DrawTurnedRows(TurnedImage& turn, long long y0, long long y1,
+                                                          bool transparent, GroupsFn blend) {
   constexpr int kGroup = 8;
   std::uint32_t samples[kPictureWidth + kGroup - 1];  // room for clearing a group's worth past the end
   for (long long py = y0; py < y1; ++py) {
@@ -326,7 +334,7 @@ __attribute__((always_inline)) inline void DrawTurnedRows(TurnedImage& turn, lon
 
 // The same built for AVX2, the sampling in line; only where the processor has it.
 __attribute__((target("avx2"))) void DrawTurnedRowsAvx2(TurnedImage& turn, long long y0, long long y1, bool transparent,
-                                                         GroupsFn blend) {
+                                                        GroupsFn blend) {
   DrawTurnedRows<true>(turn, y0, y1, transparent, blend);
 }
 
@@ -454,8 +462,7 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
   return 0;
 }
 
-int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int transparent,
-                     int mirror) {
+int DrawImageRotated(int cx, int cy, double scale, double angle, int image, int transparent, int mirror) {
   using namespace kitcore;
   backend::HoldWhileInactive();
   const ImageView* view = FindImage(image);

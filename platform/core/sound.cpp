@@ -49,8 +49,10 @@ void MixAll(std::int16_t* out, int frames) {
     for (Voice& v : sound->voices) {
       MixVoice(v, mixSums.data(), frames);
       if (!v.stream) continue;
-      if (!v.playing) v.stream->Release();
-      else if (v.stream->WantsRefill()) refillWanted = true;
+      if (!v.playing)
+        v.stream->Release();
+      else if (v.stream->WantsRefill())
+        refillWanted = true;
     }
     MixTail(sound->tail, mixSums.data(), frames);
   }
@@ -58,9 +60,7 @@ void MixAll(std::int16_t* out, int frames) {
   if (refillWanted) WakeRefill();
 }
 
-bool TooLong(std::size_t frames, int rate) {
-  return ConvertedFrames(frames, rate, audiodevice::kRate) > kMaxFrames;
-}
+bool TooLong(std::size_t frames, int rate) { return ConvertedFrames(frames, rate, audiodevice::kRate) > kMaxFrames; }
 
 // Gives the record its voices; a long sound gets its single stream.
 void MakeVoices(SoundRecord& record, long long seconds) {
@@ -342,7 +342,5 @@ int IsSoundPlaying(int sound) {
   SoundRecord* s = FindSound(sound);
   if (!s) return -1;
   audiodevice::LockGuard lock;
-  return std::any_of(s->voices.begin(), s->voices.end(), [](const kitcore::Voice& v) { return v.playing; })
-             ? 1
-             : 0;
+  return std::any_of(s->voices.begin(), s->voices.end(), [](const kitcore::Voice& v) { return v.playing; }) ? 1 : 0;
 }

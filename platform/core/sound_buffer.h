@@ -29,8 +29,10 @@ struct PrefaultAllocator {
   }
   void deallocate(T* p, std::size_t n) {
     const std::size_t bytes = n * sizeof(T);
-    if (bytes < kMappedBytes) ::operator delete(p);
-    else munmap(p, bytes);
+    if (bytes < kMappedBytes)
+      ::operator delete(p);
+    else
+      munmap(p, bytes);
   }
   template <class U>
   bool operator==(const PrefaultAllocator<U>&) const {

@@ -11,7 +11,7 @@ namespace kitcore {
 
 struct DecodedSound {
   int rate = 0;
-  int channels = 0;                   // 1 or 2
+  int channels = 0;      // 1 or 2
   SampleBuffer samples;  // interleaved
   // Whole seconds of playback by the file's own reckoning; long sounds play as a single stream.
   long long seconds = 0;

@@ -23,13 +23,9 @@ std::size_t ReadyFrames(std::size_t decoded, std::size_t total, int from, int to
 
 }  // namespace
 
-std::size_t StreamSource::frames() const {
-  return rate > 0 ? ConvertedFrames(sourceFrames_, rate, deviceRate) : 0;
-}
+std::size_t StreamSource::frames() const { return rate > 0 ? ConvertedFrames(sourceFrames_, rate, deviceRate) : 0; }
 
-void StreamSource::SetLength(std::size_t sourceFrames) {
-  sourceFrames_ = countedFrames_ = sourceFrames;
-}
+void StreamSource::SetLength(std::size_t sourceFrames) { sourceFrames_ = countedFrames_ = sourceFrames; }
 
 bool StreamSource::EndAt(std::size_t sourceFrames) {
   if (ConvertedFrames(sourceFrames, rate, deviceRate) < headFrames()) {

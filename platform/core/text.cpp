@@ -139,8 +139,7 @@ Glyph Rasterise(FT_Face face, char32_t code, int weight) {
   FT_UInt index = FT_Get_Char_Index(face, code);
   if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return glyph;
   FT_GlyphSlot slot = face->glyph;
-  if (weight > 1 && slot->format == FT_GLYPH_FORMAT_OUTLINE)
-    FT_Outline_Embolden(&slot->outline, (weight - 1) * 16);
+  if (weight > 1 && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_Embolden(&slot->outline, (weight - 1) * 16);
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return glyph;
   glyph.advance = static_cast<int>(slot->advance.x >> 6);
   const FT_Bitmap& bm = slot->bitmap;
@@ -166,8 +165,7 @@ Glyph Rasterise(FT_Face face, char32_t code, int weight) {
 }
 
 const Glyph& GlyphFor(FT_Face face, char32_t code) {
-  std::uint64_t key = static_cast<std::uint64_t>(textSize) << 40 |
-                      static_cast<std::uint64_t>(textWeight) << 32 | code;
+  std::uint64_t key = static_cast<std::uint64_t>(textSize) << 40 | static_cast<std::uint64_t>(textWeight) << 32 | code;
   auto found = glyphs.find(key);
   if (found != glyphs.end()) return found->second;
   return glyphs.emplace(key, Rasterise(face, code, textWeight)).first->second;

@@ -32,7 +32,7 @@ struct Layout {
   std::size_t dataStart = 0;
   std::size_t dataSize = 0;
   std::uint32_t bytesPerSecond = 0;
-  std::size_t end = 0;  // past the data chunk and its pad byte
+  std::size_t end = 0;      // past the data chunk and its pad byte
   bool padMissing = false;  // the file ends right after an odd-sized data chunk
   bool haveFormat = false;
   bool compressed = false;  // neither integer PCM nor float, in the plain or the extensible header
@@ -45,7 +45,8 @@ struct Layout {
 // A chunk's name for a reason or a note, with anything unprintable shown as a dot.
 std::string Printable(const std::uint8_t* bytes, std::size_t count) {
   std::string text;
-  for (std::size_t i = 0; i < count; ++i) text += bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : '.';
+  for (std::size_t i = 0; i < count; ++i)
+    text += bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : '.';
   return text;
 }
 
@@ -143,8 +144,7 @@ bool ToSixteenBits(SDL_AudioFormat format, const std::uint8_t* in, SampleBuffer&
         s[i] = static_cast<std::int16_t>(std::lround(scaled));
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -5,4 +5,4 @@
 namespace sdlkit {
 // 0 for a key that has no code.
 int DirectInputCode(SDL_Scancode scancode);
-}
+}  // namespace sdlkit

@@ -26,8 +26,10 @@ std::atomic<bool> silentRunning{false};
 void SDLCALL Pull(void*, Uint8* stream, int len) {
   std::lock_guard<std::mutex> guard(lock);
   const int frames = len / static_cast<int>(sizeof(std::int16_t) * kChannels);
-  if (callback) callback(reinterpret_cast<std::int16_t*>(stream), frames);
-  else SDL_memset(stream, 0, len);
+  if (callback)
+    callback(reinterpret_cast<std::int16_t*>(stream), frames);
+  else
+    SDL_memset(stream, 0, len);
 }
 
 bool OpenSdlDevice() {
@@ -87,8 +89,8 @@ void Open(MixCallback cb) {
     SDL_PauseAudioDevice(device, 0);
     return;
   }
-  LogLine("sound: cannot open the %s device: %s",
-          subsystemStarted ? SDL_GetCurrentAudioDriver() : "system's", SDL_GetError());
+  LogLine("sound: cannot open the %s device: %s", subsystemStarted ? SDL_GetCurrentAudioDriver() : "system's",
+          SDL_GetError());
   // SDL does not fall back by itself; the dummy driver keeps time like a device would.
   SDL_AudioQuit();
   dummyStarted = SDL_AudioInit("dummy") == 0;
@@ -109,8 +111,10 @@ void Close() {
     silentRunning = false;
     silentClock.join();
   }
-  if (subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  else if (dummyStarted) SDL_AudioQuit();
+  if (subsystemStarted)
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  else if (dummyStarted)
+    SDL_AudioQuit();
   subsystemStarted = dummyStarted = false;
   std::lock_guard<std::mutex> guard(lock);
   callback = nullptr;

@@ -63,9 +63,7 @@ void ClosePad() {
 
 void HandleEvent(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      closed = true;
-      break;
+    case SDL_QUIT: closed = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) active = false;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) active = true;
@@ -73,20 +71,16 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (int code = sdlkit::DirectInputCode(e.key.keysym.scancode))
-        keyDown[code] = e.type == SDL_KEYDOWN ? 1 : 0;
+      if (int code = sdlkit::DirectInputCode(e.key.keysym.scancode)) keyDown[code] = e.type == SDL_KEYDOWN ? 1 : 0;
       break;
     case SDL_CONTROLLERDEVICEADDED:
-    case SDL_JOYDEVICEADDED:
-      OpenFirstPad();
-      break;
+    case SDL_JOYDEVICEADDED: OpenFirstPad(); break;
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_JOYDEVICEREMOVED:
       ClosePad();
       OpenFirstPad();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -147,8 +141,7 @@ bool StartVideoOnADisplay(std::string& why) {
     const char* driver = SDL_GetVideoDriver(i);
     if (DrawsOffScreen(driver)) continue;
     const char* variable = DisplayVariable(driver);
-    const std::string named =
-        variable && HasEnv(variable) ? std::string(variable) + "=" + std::getenv(variable) : "";
+    const std::string named = variable && HasEnv(variable) ? std::string(variable) + "=" + std::getenv(variable) : "";
     if (SDL_strcmp(driver, "wayland") == 0 && !WaylandReachable()) {
       if (!named.empty()) untried = named + " cannot be found without XDG_RUNTIME_DIR";
       continue;
@@ -160,8 +153,10 @@ bool StartVideoOnADisplay(std::string& why) {
     if (!tried.empty()) tried += " or ";
     tried += named;
   }
-  if (tried.empty()) why = untried.empty() ? "no video driver could open a display" : untried;
-  else why = "no display answered at " + tried + (untried.empty() ? "" : " (" + untried + ")");
+  if (tried.empty())
+    why = untried.empty() ? "no video driver could open a display" : untried;
+  else
+    why = "no display answered at " + tried + (untried.empty() ? "" : " (" + untried + ")");
   return false;
 }
 
@@ -278,8 +273,7 @@ bool Start(const WindowSettings& settings) {
   const int w = scale * kPictureWidth, h = scale * kPictureHeight;
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                            h, flags);
+  window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
     const std::string reason = SDL_GetError();
     End();
@@ -302,8 +296,8 @@ bool Start(const WindowSettings& settings) {
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     // The picture is always opaque. Given without its alpha, it is copied as it stands, not blended
     // over the clear pixel by pixel, and in the format a window's surface mostly has.
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                kPictureWidth, kPictureHeight);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
+                                kPictureHeight);
   }
   if (!renderer || !texture) {
     const std::string reason = SDL_GetError();
@@ -377,9 +371,12 @@ std::uint32_t ReadJoypad() {
     if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) directions |= kitcore::dpad::kDown;
     if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) directions |= kitcore::dpad::kLeft;
     // Buttons 1..10 in the order A, B, X, Y, LB, RB, LT, RT, Start, Back.
-    const SDL_GameControllerButton order[] = {
-        SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
-        SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+    const SDL_GameControllerButton order[] = {SDL_CONTROLLER_BUTTON_A,
+                                              SDL_CONTROLLER_BUTTON_B,
+                                              SDL_CONTROLLER_BUTTON_X,
+                                              SDL_CONTROLLER_BUTTON_Y,
+                                              SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                              SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
     std::uint32_t buttons = 0;
     for (int i = 0; i < 6; ++i)
       if (held(order[i])) buttons |= 1u << i;
@@ -387,8 +384,7 @@ std::uint32_t ReadJoypad() {
     if (axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16384) buttons |= 1u << 7;
     if (held(SDL_CONTROLLER_BUTTON_START)) buttons |= 1u << 8;
     if (held(SDL_CONTROLLER_BUTTON_BACK)) buttons |= 1u << 9;
-    return kitcore::JoypadBits(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY), buttons,
-                               directions);
+    return kitcore::JoypadBits(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY), buttons, directions);
   }
   if (joystick) {
     int x = SDL_JoystickNumAxes(joystick) > 0 ? SDL_JoystickGetAxis(joystick, 0) : 0;

@@ -42,12 +42,12 @@ TEST_F(LateBossesOnTheBundledData, SixPosesMatchTheirGoldenPicture) {
     double x, y, vx;
     int phase;
   } poses[] = {
-      {0, 5, 10, 152, 1, 0},    // standing, facing her
-      {1, 35, 62, 152, 1, 0},   // the wave's shot
-      {2, 35, 114, 152, -1, 0}, // the floor beam's strike
-      {5, 3, 166, 152, -5, 0},  // landing skid
-      {4, 6, 218, 80, 10, 0},   // dive
-      {9, 35, 270, 60, 2, 1},   // the volley's last shot, turned back toward her
+      {0, 5, 10, 152, 1, 0},     // standing, facing her
+      {1, 35, 62, 152, 1, 0},    // the wave's shot
+      {2, 35, 114, 152, -1, 0},  // the floor beam's strike
+      {5, 3, 166, 152, -5, 0},   // landing skid
+      {4, 6, 218, 80, 10, 0},    // dive
+      {9, 35, 270, 60, 2, 1},    // the volley's last shot, turned back toward her
   };
   world::player.x = 320;
   world::player.width = 16;

@@ -92,13 +92,16 @@ TEST_F(BossScene, IntroEntranceAndPlayWithTheMusicOfEachFight) {
   struct Case {
     SceneId scene;
     int rush;
-    int track;          // musicTracks index played, -1 none
-    int musicFrame;     // the frame whose present first sees it
+    int track;       // musicTracks index played, -1 none
+    int musicFrame;  // the frame whose present first sees it
   };
   const Case cases[] = {
-      {SceneId::Stage1Boss, 0, 1, kIntroFrames}, {SceneId::Stage1Boss, 1, 8, kIntroFrames},
-      {SceneId::Stage2Boss, 0, 1, kIntroFrames}, {SceneId::Stage2Boss, 1, -1, 0},
-      {SceneId::Stage3Boss, 1, -1, 0},           {SceneId::FinalBoss, 0, 5, kFirstPlayFrame},
+      {SceneId::Stage1Boss, 0, 1, kIntroFrames},
+      {SceneId::Stage1Boss, 1, 8, kIntroFrames},
+      {SceneId::Stage2Boss, 0, 1, kIntroFrames},
+      {SceneId::Stage2Boss, 1, -1, 0},
+      {SceneId::Stage3Boss, 1, -1, 0},
+      {SceneId::FinalBoss, 0, 5, kFirstPlayFrame},
       {SceneId::FinalBoss, 1, 5, kFirstPlayFrame},
   };
   for (const Case& c : cases) {
@@ -117,7 +120,7 @@ TEST_F(BossScene, IntroEntranceAndPlayWithTheMusicOfEachFight) {
           }});
     ASSERT_EQ(phases.size(), 200u);
     for (int f = 1; f <= 200; ++f) {
-      const StagePhase want = f < kIntroFrames       ? StagePhase::Intro
+      const StagePhase want = f < kIntroFrames      ? StagePhase::Intro
                               : f < kFirstPlayFrame ? StagePhase::BossEntrance
                                                     : StagePhase::Playing;
       EXPECT_EQ(phases[f - 1], static_cast<int>(want)) << "frame " << f;
@@ -143,9 +146,9 @@ TEST_F(BossScene, DefeatLeadsOnAfterTheBannerInANormalRunAndStraightOnInARush) {
     SceneId next;
   };
   const Case cases[] = {
-      {SceneId::Stage1Boss, 0, SceneId::Stage2},     {SceneId::Stage1Boss, 1, SceneId::Stage2Boss},
-      {SceneId::Stage2Boss, 0, SceneId::Stage3},     {SceneId::Stage2Boss, 1, SceneId::Stage3Boss},
-      {SceneId::Stage3Boss, 0, SceneId::Stage4},     {SceneId::Stage3Boss, 1, SceneId::FinalBoss},
+      {SceneId::Stage1Boss, 0, SceneId::Stage2}, {SceneId::Stage1Boss, 1, SceneId::Stage2Boss},
+      {SceneId::Stage2Boss, 0, SceneId::Stage3}, {SceneId::Stage2Boss, 1, SceneId::Stage3Boss},
+      {SceneId::Stage3Boss, 0, SceneId::Stage4}, {SceneId::Stage3Boss, 1, SceneId::FinalBoss},
   };
   constexpr int kHit = 190;
   for (const Case& c : cases) {
@@ -250,10 +253,11 @@ TEST_F(BossScene, RushClockStandsStillWhileThePauseMenuIsOpen) {
   // Input is read from the frame after the first of play: pause there, close the menu two
   // frames later; the menu shows two frames of its own.
   Play({.frames = kFrames,
-        .keys = [](int frame) {
-          if (frame == kFirstPlayFrame || frame == kFirstPlayFrame + 2) return std::vector<int>{keycode::Escape};
-          return std::vector<int>{};
-        },
+        .keys =
+            [](int frame) {
+              if (frame == kFirstPlayFrame || frame == kFirstPlayFrame + 2) return std::vector<int>{keycode::Escape};
+              return std::vector<int>{};
+            },
         .onPresent = {}});
   EXPECT_EQ(bossRushFrames, kFrames - (kFirstPlayFrame - 1) - 2);
   EXPECT_TRUE(SceneIs(SceneId::Stage1Boss));
@@ -266,12 +270,13 @@ TEST_F(BossScene, PauseRestartInARushStopsItsMusicAndBeginsAgainAtTheFirstFight)
   checkpoint = 2;
   // Pause, then down to the restart, then choose it.
   Play({.frames = 400,
-        .keys = [](int frame) {
-          if (frame == kFirstPlayFrame) return std::vector<int>{keycode::Escape};
-          if (frame == kFirstPlayFrame + 2) return std::vector<int>{keycode::Down};
-          if (frame == kFirstPlayFrame + 4) return std::vector<int>{keycode::Z};
-          return std::vector<int>{};
-        },
+        .keys =
+            [](int frame) {
+              if (frame == kFirstPlayFrame) return std::vector<int>{keycode::Escape};
+              if (frame == kFirstPlayFrame + 2) return std::vector<int>{keycode::Down};
+              if (frame == kFirstPlayFrame + 4) return std::vector<int>{keycode::Z};
+              return std::vector<int>{};
+            },
         .onPresent = {}});
   EXPECT_TRUE(SceneIs(SceneId::Stage1Boss));
   EXPECT_EQ(checkpoint, 0);
@@ -290,9 +295,8 @@ TEST_F(BossScene, FinalClearLeadsToTheRunsResultTheRushsResultTheUnlockOrTheTitl
     SceneId next;
   };
   const Case cases[] = {
-      {1, 0, 3, SceneId::ClearResult},     {1, 1, 4, SceneId::ClearResult},
-      {0, 1, 3, SceneId::BossRushResult},  {0, 0, 3, SceneId::BossRushUnlocked},
-      {0, 0, 4, SceneId::Title},
+      {1, 0, 3, SceneId::ClearResult},      {1, 1, 4, SceneId::ClearResult}, {0, 1, 3, SceneId::BossRushResult},
+      {0, 0, 3, SceneId::BossRushUnlocked}, {0, 0, 4, SceneId::Title},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.startedFromBeginning * 100 + c.rush * 10 + c.unlocked);
@@ -305,15 +309,17 @@ TEST_F(BossScene, FinalClearLeadsToTheRunsResultTheRushsResultTheUnlockOrTheTitl
     int clearedFrames = 0, rightDuringClear = 0, coveredAt420 = 0;
     std::vector<int> volumes;
     Play({.frames = 2000,
-          .keys = [](int frame) { return frame > kFirstPlayFrame ? std::vector<int>{keycode::Right} : std::vector<int>{}; },
-          .onPresent = [&](int frame) {
-            if (frame == 200) world::enemies[0].hp = 0;
-            if (PhaseIs(StagePhase::Cleared)) {
-              ++clearedFrames;
-              rightDuringClear += input.right;
-              if (clearedFrames == 421) coveredAt420 = BlackPixels(0, 240);
-            }
-          }});
+          .keys =
+              [](int frame) { return frame > kFirstPlayFrame ? std::vector<int>{keycode::Right} : std::vector<int>{}; },
+          .onPresent =
+              [&](int frame) {
+                if (frame == 200) world::enemies[0].hp = 0;
+                if (PhaseIs(StagePhase::Cleared)) {
+                  ++clearedFrames;
+                  rightDuringClear += input.right;
+                  if (clearedFrames == 421) coveredAt420 = BlackPixels(0, 240);
+                }
+              }});
     EXPECT_TRUE(SceneIs(c.next));
     EXPECT_EQ(checkpoint, 0);
     EXPECT_EQ(clearedFrames, kDefeatFrames - 1);
@@ -334,10 +340,11 @@ TEST_F(BossScene, StageOneArenaPicture) {
   SetScene(SceneId::Stage1Boss);
   std::vector<int> states;
   Play({.frames = kFrames,
-        .keys = [](int frame) {
-          if (frame > kFirstPlayFrame && frame < kFirstPlayFrame + 10) return std::vector<int>{keycode::Right};
-          return std::vector<int>{};
-        },
+        .keys =
+            [](int frame) {
+              if (frame > kFirstPlayFrame && frame < kFirstPlayFrame + 10) return std::vector<int>{keycode::Right};
+              return std::vector<int>{};
+            },
         .onPresent = [&](int) { states.push_back(world::enemies[0].state); }});
   ASSERT_EQ(static_cast<int>(states.size()), kFrames);
   EXPECT_EQ(states.back(), 2) << "the boss is in its snow jump";

@@ -12,12 +12,12 @@
 #include "shell/frame_head.h"
 #include "shell/game_snapshot.h"
 #include "shell/run_game.h"
-#include "state/run_values.h"
 #include "shell/scene_frame.h"
 #include "shell/scenes.h"
 #include "simulation/lifts.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
+#include "state/run_values.h"
 #include "tests/support/bundled_game.h"
 #include "tools/replay/replay_file.h"
 

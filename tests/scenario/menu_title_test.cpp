@@ -182,8 +182,8 @@ TEST_F(TitleMenus, CursorWrapsAtBothEnds) {
 
 TEST_F(TitleMenus, AKeyHeldWhileAMenuOpensIsNoPressInIt) {
   // Z held on from the press that opens the start menu, then from the one that opens the stage select.
-  Keys keys = Keys().Hold({key::Z}).Hold({key::Z}).Hold({key::Z}).Idle()
-                  .Tap(key::Down).Hold({key::Z}).Hold({key::Z}).Idle();
+  Keys keys =
+      Keys().Hold({key::Z}).Hold({key::Z}).Hold({key::Z}).Idle().Tap(key::Down).Hold({key::Z}).Hold({key::Z}).Idle();
   EXPECT_FALSE(RunTitle(keys, 4).has_value());
   EXPECT_TRUE(SceneIs(SceneId::Title));
   EXPECT_EQ(startedFromBeginning, 0);

@@ -74,7 +74,8 @@ struct Check {
     if (!firstFault.empty()) return;
     std::ostringstream fault;
     while (nextScene < file.scenes.size() && file.scenes[nextScene].frame < frame) ++nextScene;
-    if (nextScene < file.scenes.size() && file.scenes[nextScene].frame == frame && file.scenes[nextScene].scene != scene)
+    if (nextScene < file.scenes.size() && file.scenes[nextScene].frame == frame &&
+        file.scenes[nextScene].scene != scene)
       fault << "frame " << frame << ": scene " << scene << ", the recorded run was in scene "
             << file.scenes[nextScene].scene << "\n";
     while (nextDigest < file.digests.size() && file.digests[nextDigest].frame < frame) ++nextDigest;
@@ -82,8 +83,8 @@ struct Check {
     if (digestHere) {
       const std::vector<replay::PartDigest> now = replay::DigestNow();
       for (const replay::PartDigest& recorded : file.digests[nextDigest].parts) {
-        const auto same = std::find_if(now.begin(), now.end(),
-                                       [&](const replay::PartDigest& d) { return d.part == recorded.part; });
+        const auto same =
+            std::find_if(now.begin(), now.end(), [&](const replay::PartDigest& d) { return d.part == recorded.part; });
         if (same == now.end() || same->hash != recorded.hash)
           fault << "frame " << frame << " (scene " << scene << "): the state of \"" << recorded.part
                 << "\" differs from the recorded run's\n";
@@ -132,11 +133,12 @@ TEST(WholeGameReplay, FinishesTheGameAndTheBossRushFromTheTitleAsRecorded) {
   // its part.
   std::vector<int> order;
   for (const replay::SceneMark& mark : file.scenes) order.push_back(mark.scene);
-  const std::vector<SceneId> whole = {
-      SceneId::Title,      SceneId::Stage1,     SceneId::Stage1Boss,     SceneId::Stage2,     SceneId::Stage2Boss,
-      SceneId::Stage3,     SceneId::Stage3Boss, SceneId::Stage4,         SceneId::FinalBoss,  SceneId::ClearResult,
-      SceneId::BossRushUnlocked, SceneId::Title, SceneId::Stage1Boss,    SceneId::Stage2Boss, SceneId::Stage3Boss,
-      SceneId::FinalBoss,  SceneId::BossRushResult, SceneId::Title};
+  const std::vector<SceneId> whole = {SceneId::Title,       SceneId::Stage1,           SceneId::Stage1Boss,
+                                      SceneId::Stage2,      SceneId::Stage2Boss,       SceneId::Stage3,
+                                      SceneId::Stage3Boss,  SceneId::Stage4,           SceneId::FinalBoss,
+                                      SceneId::ClearResult, SceneId::BossRushUnlocked, SceneId::Title,
+                                      SceneId::Stage1Boss,  SceneId::Stage2Boss,       SceneId::Stage3Boss,
+                                      SceneId::FinalBoss,   SceneId::BossRushResult,   SceneId::Title};
   const bool finished = file.rushFrames >= 0;
   ASSERT_EQ(order.size(), finished ? whole.size() : order.size());
   ASSERT_LE(order.size(), whole.size());

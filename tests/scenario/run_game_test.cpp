@@ -46,8 +46,7 @@ TEST_F(GameStart, SavedDisplayOptionsChooseTheWindow) {
     bool windowed;
     int width;
   };
-  for (const Case& c : {Case{0, 0, true, 320}, Case{0, 1, true, 640}, Case{1, 0, false, 320},
-                        Case{1, 1, false, 640}}) {
+  for (const Case& c : {Case{0, 0, true, 320}, Case{0, 1, true, 640}, Case{1, 0, false, 320}, Case{1, 1, false, 640}}) {
     WriteSave(c.fullScreen, c.screenSize);
     headless::Install({.frames = 2, .input = {}, .onPresent = {}});
     EXPECT_EQ(RunGame(), 0);
@@ -79,8 +78,7 @@ TEST_F(GameStart, ClosingTheWindowInTheMiddleOfAStageEndsWithZeroAndWritesNothin
   const auto written = std::filesystem::last_write_time(kSaveFileName);
   const std::string before = ReadFileBytes(kSaveFileName);
   // The loading picture, "ゲームスタート", "最初から始める", then the intro and a second of play.
-  headless::Script script =
-      menu_script::Keys().Idle().Tap(keycode::Z).Tap(keycode::Z).Idle(91 + 60).Script();
+  headless::Script script = menu_script::Keys().Idle().Tap(keycode::Z).Tap(keycode::Z).Idle(91 + 60).Script();
   bool playingStage1 = false;
   // A stage that went on after the close would never end: stop it at its next frame.
   struct WentOn {};
@@ -183,7 +181,9 @@ TEST_F(GameStart, EnteringALaterStageUnlocksItAndSavesOnlyTheFirstTime) {
               const std::string s = ReadFileBytes(kSaveFileName);
               std::copy_n(s.begin(), kSaveBytes, b.begin());
               return b;
-            }()).stagesUnlocked, 2);
+            }())
+                .stagesUnlocked,
+            2);
   // A death re-enters the scene: nothing more is saved.
   std::filesystem::remove(kSaveFileName);
   DispatchScene();

@@ -66,7 +66,9 @@ TEST_F(ScoreTables, ClearTableTakesANewEntryAboveEqualScores) {
   const Case cases[] = {
       {"tie in the middle", {3, 2, 2, 1, -99, -99}, 2, {{3, 0}, {2, -1}, {2, 1}, {2, 2}, {1, 3}, {-99, 4}}},
       {"a full table of equals", {3, 3, 3, 3, 3, 3}, 3, {{3, -1}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}}},
-      {"-99 on the defaults", {-99, -99, -99, -99, -99, -99}, -99,
+      {"-99 on the defaults",
+       {-99, -99, -99, -99, -99, -99},
+       -99,
        {{-99, -1}, {-99, 0}, {-99, 1}, {-99, 2}, {-99, 3}, {-99, 4}}},
       {"worse than all six", {3, 3, 2, 2, 1, 1}, 0, {{3, 0}, {3, 1}, {2, 2}, {2, 3}, {1, 4}, {1, 5}}},
   };
@@ -150,8 +152,7 @@ TEST_F(ScoreTables, EntriesDatedTheTenthSurviveTheRealFile) {
   EXPECT_EQ(saveRecord.bossRushTimes[0], 2570);
   EXPECT_EQ(saveRecord.bossRushTimes[1], kWorstBossRushTime);
   EXPECT_EQ(FormatClearRow(0, saveRecord.clearDates[0], saveRecord.clearLives[0]), "1:2026/10/10 :    2");
-  EXPECT_EQ(FormatBossRushRow(0, saveRecord.bossRushDates[0], saveRecord.bossRushTimes[0]),
-            "1:2026/10/10 : 00:42:50");
+  EXPECT_EQ(FormatBossRushRow(0, saveRecord.bossRushDates[0], saveRecord.bossRushTimes[0]), "1:2026/10/10 : 00:42:50");
 }
 
 TEST(ScoreRows, PrintDatesScoresAndTimesInTheirColumns) {
@@ -181,7 +182,9 @@ class ResultScreens : public screens_test::ScreenTest {
   std::vector<int> RunWatchingCorner(const Frames& frames, void (*screen)()) {
     headless::Script script = frames.Script();
     auto levels = std::make_shared<std::vector<int>>();
-    script.onPresent = [levels](int) { levels->push_back(static_cast<int>(headless::Picture()[5 * kPictureWidth + 5] & 0xFF)); };
+    script.onPresent = [levels](int) {
+      levels->push_back(static_cast<int>(headless::Picture()[5 * kPictureWidth + 5] & 0xFF));
+    };
     headless::Install(script);
     screen();
     return *levels;
@@ -278,8 +281,8 @@ TEST_F(ResultScreens, ClearResultRecordsLivesLeftAndLeadsToTheNoticeWhileRushIsC
     int unlocked;
     SceneId next;
   };
-  for (const Case& c : {Case{0, SceneId::BossRushUnlocked}, Case{3, SceneId::BossRushUnlocked},
-                        Case{4, SceneId::Title}}) {
+  for (const Case& c :
+       {Case{0, SceneId::BossRushUnlocked}, Case{3, SceneId::BossRushUnlocked}, Case{4, SceneId::Title}}) {
     SCOPED_TRACE(c.unlocked);
     SetUp();
     stagesUnlocked = c.unlocked;

@@ -32,8 +32,8 @@ class KeyConfig : public screens_test::ScreenTest {
   static Masks SavedMasks() {
     saveRecord = {};
     LoadSaveData();
-    return {saveRecord.padMaskAttack, saveRecord.padMaskJump, saveRecord.padMaskProjectile,
-            saveRecord.padMaskSpecial, saveRecord.padMaskPause};
+    return {saveRecord.padMaskAttack, saveRecord.padMaskJump, saveRecord.padMaskProjectile, saveRecord.padMaskSpecial,
+            saveRecord.padMaskPause};
   }
   // Moves the cursor from `row` to "変更をセーブして戻る" (row 6) with the keyboard and confirms with Z.
   static Frames& SaveFrom(Frames& f, int row) { return f.TapTimes(key::Down, 6 - row).Hold({key::Z}).Idle(5); }
@@ -128,8 +128,7 @@ TEST(KeyConfigText, ShowsTheButtonNumberOnlyForExactlyOneOfTheTenButtons) {
   EXPECT_EQ(PadBindingText(0x10), "1");
   EXPECT_EQ(PadBindingText(0x200), "6");
   EXPECT_EQ(PadBindingText(0x2000), "10");
-  for (int mask : {0, 0x50, 0x4000, 0x8, -1, 0x20 | 0x1})
-    EXPECT_EQ(PadBindingText(mask), "？") << std::hex << mask;
+  for (int mask : {0, 0x50, 0x4000, 0x8, -1, 0x20 | 0x1}) EXPECT_EQ(PadBindingText(mask), "？") << std::hex << mask;
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ class ResultTexts : public screens_test::ScreenTest {};
 TEST_F(ResultTexts, EachScreenPutsItsTextsInTheirPlaces) {
   // The clear table and the boss-rush table each hold a new first entry dated 2031-07-08 over
   // the default rows.
-  std::vector<Text> clear = {{100, 68, "スコア", true}, {100, 80, "  クリア時刻 : 残機数", false},
-                             {100, 92, "1:2031/ 7/ 8 :   -2", false}};
-  std::vector<Text> rush = {{80, 68, "スコア（ボスラッシュ）", true}, {80, 80, "  クリア時刻 : time", false},
+  std::vector<Text> clear = {
+      {100, 68, "スコア", true}, {100, 80, "  クリア時刻 : 残機数", false}, {100, 92, "1:2031/ 7/ 8 :   -2", false}};
+  std::vector<Text> rush = {{80, 68, "スコア（ボスラッシュ）", true},
+                            {80, 80, "  クリア時刻 : time", false},
                             {80, 92, "1:2031/07/08 : 01:02:05", false}};
   for (int k = 2; k <= 6; ++k) {
     clear.push_back({100, 80 + 12 * k, std::to_string(k) + ":   0/ 0/ 0 :  -99", false});

@@ -67,11 +67,15 @@ constexpr int kStallSeconds = 60;
 
 bool IsPlayScene(int s) {
   switch (static_cast<SceneId>(s)) {
-    case SceneId::Stage1: case SceneId::Stage2: case SceneId::Stage3: case SceneId::Stage4:
-    case SceneId::Stage1Boss: case SceneId::Stage2Boss: case SceneId::Stage3Boss: case SceneId::FinalBoss:
-      return true;
-    default:
-      return false;
+    case SceneId::Stage1:
+    case SceneId::Stage2:
+    case SceneId::Stage3:
+    case SceneId::Stage4:
+    case SceneId::Stage1Boss:
+    case SceneId::Stage2Boss:
+    case SceneId::Stage3Boss:
+    case SceneId::FinalBoss: return true;
+    default: return false;
   }
 }
 
@@ -355,35 +359,46 @@ constexpr int kFrames = 3000;
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, Soak,
-    ::testing::Values(SoakCase{"Stage1", SceneId::Stage1, kFrames, 101, 4},
-                      SoakCase{"Stage1Boss", SceneId::Stage1Boss, kFrames, 102, 4},
-                      SoakCase{"Stage2", SceneId::Stage2, kFrames, 103, 4},
-                      SoakCase{"Stage2Boss", SceneId::Stage2Boss, kFrames, 104, 4},
-                      SoakCase{"Stage3", SceneId::Stage3, kFrames, 105, 4},
-                      SoakCase{"Stage3Boss", SceneId::Stage3Boss, kFrames, 106, 4},
-                      SoakCase{"Stage4", SceneId::Stage4, kFrames, 107, 4},
-                      SoakCase{"FinalBoss", SceneId::FinalBoss, kFrames, 108, 4},
-                      // No save file yet: the game writes its defaults, and saves again as stages open.
-                      SoakCase{"Title", SceneId::Title, kFrames, 8, -1},
-                      // Title: start; start menu: down twice to the rush, then attack.
-                      SoakCase{"BossRush", SceneId::Title, kFrames, 31, 4, false,
-                               {keycode::Z, keycode::Down, keycode::Down, keycode::Z}, SceneId::Stage1Boss},
-                      // Every fight of a rush won, through to its result and back to the title.
-                      SoakCase{"BossRushWon", SceneId::Title, 5000, 32, 4, true,
-                               {keycode::Z, keycode::Down, keycode::Down, keycode::Z}, SceneId::BossRushResult},
-                      // A normal run's defeat with its banner, on into the next stage.
-                      SoakCase{"Stage1BossWon", SceneId::Stage1Boss, kFrames, 33, 4, true, {}, SceneId::Stage2},
-                      // The final clear of a run that opens the boss rush: its notice, then the title.
-                      SoakCase{"FinalBossWon", SceneId::FinalBoss, kFrames, 34, 3, true, {},
-                               SceneId::BossRushUnlocked},
-                      // The later half of each stage, where she keeps her life; from stage 4's last
-                      // checkpoint on through the walk-out into the final fight.
-                      SoakCase{"Stage1FromCheckpoint", SceneId::Stage1, kFrames, 41, 4, false, {}, {}, 1, true},
-                      SoakCase{"Stage2FromCheckpoint", SceneId::Stage2, kFrames, 42, 4, false, {}, {}, 1, true},
-                      SoakCase{"Stage3FromCheckpoint", SceneId::Stage3, kFrames, 43, 4, false, {}, {}, 1, true},
-                      SoakCase{"Stage4FromCheckpoint", SceneId::Stage4, kFrames, 44, 4, false, {}, {}, 1, true},
-                      SoakCase{"Stage4FromLastCheckpoint", SceneId::Stage4, kFrames, 45, 4, false, {},
-                               SceneId::FinalBoss, 2, true}),
+    ::testing::Values(
+        SoakCase{"Stage1", SceneId::Stage1, kFrames, 101, 4},
+        SoakCase{"Stage1Boss", SceneId::Stage1Boss, kFrames, 102, 4},
+        SoakCase{"Stage2", SceneId::Stage2, kFrames, 103, 4},
+        SoakCase{"Stage2Boss", SceneId::Stage2Boss, kFrames, 104, 4},
+        SoakCase{"Stage3", SceneId::Stage3, kFrames, 105, 4},
+        SoakCase{"Stage3Boss", SceneId::Stage3Boss, kFrames, 106, 4},
+        SoakCase{"Stage4", SceneId::Stage4, kFrames, 107, 4},
+        SoakCase{"FinalBoss", SceneId::FinalBoss, kFrames, 108, 4},
+        // No save file yet: the game writes its defaults, and saves again as stages open.
+        SoakCase{"Title", SceneId::Title, kFrames, 8, -1},
+        // Title: start; start menu: down twice to the rush, then attack.
+        SoakCase{"BossRush",
+                 SceneId::Title,
+                 kFrames,
+                 31,
+                 4,
+                 false,
+                 {keycode::Z, keycode::Down, keycode::Down, keycode::Z},
+                 SceneId::Stage1Boss},
+        // Every fight of a rush won, through to its result and back to the title.
+        SoakCase{"BossRushWon",
+                 SceneId::Title,
+                 5000,
+                 32,
+                 4,
+                 true,
+                 {keycode::Z, keycode::Down, keycode::Down, keycode::Z},
+                 SceneId::BossRushResult},
+        // A normal run's defeat with its banner, on into the next stage.
+        SoakCase{"Stage1BossWon", SceneId::Stage1Boss, kFrames, 33, 4, true, {}, SceneId::Stage2},
+        // The final clear of a run that opens the boss rush: its notice, then the title.
+        SoakCase{"FinalBossWon", SceneId::FinalBoss, kFrames, 34, 3, true, {}, SceneId::BossRushUnlocked},
+        // The later half of each stage, where she keeps her life; from stage 4's last
+        // checkpoint on through the walk-out into the final fight.
+        SoakCase{"Stage1FromCheckpoint", SceneId::Stage1, kFrames, 41, 4, false, {}, {}, 1, true},
+        SoakCase{"Stage2FromCheckpoint", SceneId::Stage2, kFrames, 42, 4, false, {}, {}, 1, true},
+        SoakCase{"Stage3FromCheckpoint", SceneId::Stage3, kFrames, 43, 4, false, {}, {}, 1, true},
+        SoakCase{"Stage4FromCheckpoint", SceneId::Stage4, kFrames, 44, 4, false, {}, {}, 1, true},
+        SoakCase{"Stage4FromLastCheckpoint", SceneId::Stage4, kFrames, 45, 4, false, {}, SceneId::FinalBoss, 2, true}),
     [](const ::testing::TestParamInfo<SoakCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

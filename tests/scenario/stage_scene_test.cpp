@@ -38,8 +38,8 @@
 
 namespace {
 
-using world::player;
 using testing_support::BundledGame;
+using world::player;
 
 constexpr int kIntroFrames = 91;
 
@@ -168,13 +168,15 @@ TEST_F(StageScene, WalkingRightKeepsTheCameraOnItsAnchorAndTurningSlidesIt) {
   constexpr int kRight = 90, kLeft = 20;
   // Input is read from the frame after the intro's last.
   Play({.frames = kIntroFrames + kRight + kLeft,
-        .keys = [](int frame) {
-          if (frame < kIntroFrames) return std::vector<int>{};
-          return std::vector<int>{frame < kIntroFrames + kRight ? keycode::Right : keycode::Left};
-        },
-        .onPresent = [&](int frame) {
-          if (frame > kIntroFrames) samples.push_back({player.x, cameraXPrecise, player.facing});
-        }});
+        .keys =
+            [](int frame) {
+              if (frame < kIntroFrames) return std::vector<int>{};
+              return std::vector<int>{frame < kIntroFrames + kRight ? keycode::Right : keycode::Left};
+            },
+        .onPresent =
+            [&](int frame) {
+              if (frame > kIntroFrames) samples.push_back({player.x, cameraXPrecise, player.facing});
+            }});
   ASSERT_EQ(samples.size(), static_cast<std::size_t>(kRight + kLeft));
   ASSERT_EQ(samples[kRight - 1].x, 32 + 2 * kRight) << "she walked right unhindered";
 
@@ -295,17 +297,18 @@ TEST_F(StageScene, GoalLineWalksHerOutAndEntersTheBossSceneWithHerLife) {
   std::vector<bool> covered;
   Play({.frames = 400,
         .keys = [](int) { return std::vector<int>{keycode::Right}; },
-        .onPresent = [&](int frame) {
-          if (frame == kIntroFrames) {
-            player.x = 4464 - 30;
-            player.y = floor = FloorBelow(player.x);
-            player.hp = 5;
-          }
-          if (!PhaseIs(StagePhase::Cleared)) return;
-          if (clearedFrames++ == 0) walkOutStart = player.x;
-          rightFlags.push_back(input.right);
-          covered.push_back(Covered());
-        }});
+        .onPresent =
+            [&](int frame) {
+              if (frame == kIntroFrames) {
+                player.x = 4464 - 30;
+                player.y = floor = FloorBelow(player.x);
+                player.hp = 5;
+              }
+              if (!PhaseIs(StagePhase::Cleared)) return;
+              if (clearedFrames++ == 0) walkOutStart = player.x;
+              rightFlags.push_back(input.right);
+              covered.push_back(Covered());
+            }});
   ASSERT_GT(floor, 0) << "a floor before the goal";
   EXPECT_TRUE(SceneIs(SceneId::Stage1Boss));
   EXPECT_EQ(keepLifeOnEntry, 1);
@@ -522,8 +525,7 @@ TEST_F(StageScene, SetUpStartsTheCameraOnItsTargetUpToTheMapsLastScreen) {
     double x, camera;
   };
   // The target is 128 pixels left of her anchor (x + 8), within 0 .. (columns - 20) x 16.
-  const Case cases[] = {{300, 100, 0}, {300, 1000, 880}, {300, 4590, 4470}, {300, 4700, 4480},
-                        {436, 6900, 6656}};
+  const Case cases[] = {{300, 100, 0}, {300, 1000, 880}, {300, 4590, 4470}, {300, 4700, 4480}, {436, 6900, 6656}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     SetScene(SceneId::Title);

@@ -167,8 +167,7 @@ SaveRecord FullTables() {
   return record;
 }
 
-class TitlePictureBehindTexts : public screens_test::ScreenTest,
-                                public ::testing::WithParamInterface<Screen> {
+class TitlePictureBehindTexts : public screens_test::ScreenTest, public ::testing::WithParamInterface<Screen> {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
@@ -182,8 +181,7 @@ class TitlePictureBehindTexts : public screens_test::ScreenTest,
     const std::string bytes = testing_support::ReadFileBytes(title);
     kitcore::DecodedImage decoded;
     std::string error;
-    ASSERT_TRUE(kitcore::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), decoded,
-                                     error))
+    ASSERT_TRUE(kitcore::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), decoded, error))
         << error;
     ASSERT_EQ(decoded.width, kWidth);
     ASSERT_EQ(decoded.height, kHeight);

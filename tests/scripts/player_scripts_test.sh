@@ -212,7 +212,8 @@ called "apt-get install -y --no-install-recommends xauth [uid 0" || fail "xauth 
 
 current="fuzz build"
 run 0 no bash tools/install-deps.sh --with-fuzz
-called "libsdl2-dev fonts-ipafont-gothic clang libclang-rt-dev" || fail "--with-fuzz does not add the clang packages"
+called "libsdl2-dev fonts-ipafont-gothic clang libclang-rt-dev clang-format [uid" ||
+  fail "--with-fuzz does not add the clang packages and clang-format"
 unset FAKE_INSTALLED
 
 # --- ./play and ./test ----------------------------------------------------------------------------

@@ -60,8 +60,10 @@ TEST(SdlBackendClock, ReadsTheLocalDateAndTimeOfTheZone) {
     EXPECT_EQ(read.minute, utc.tm_min);
     EXPECT_EQ(read.second, utc.tm_sec);
   }
-  if (oldTz) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
+  if (oldTz)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 
@@ -159,8 +161,7 @@ TEST_F(SdlKit, ShowsThePictureAtTheSizeAndPlaceOfEachScreenMode) {
     EXPECT_EQ(BoundingBox(shown, [](int r, int g, int b) { return r || g || b; }),
               (Box{s.left, s.top, 320 * f, 240 * f}))
         << "the picture, on black";
-    EXPECT_EQ(BoundingBox(shown, [](int r, int g, int b) { return r == 255 && !g && !b; }),
-              (Box{s.left, s.top, f, f}))
+    EXPECT_EQ(BoundingBox(shown, [](int r, int g, int b) { return r == 255 && !g && !b; }), (Box{s.left, s.top, f, f}))
         << "the top-left pixel";
     EXPECT_EQ(BoundingBox(shown, [](int r, int g, int b) { return !r && !g && b == 255; }),
               (Box{s.left + 319 * f, s.top + 239 * f, f, f}))
@@ -315,10 +316,9 @@ TEST_F(SdlKit, KeysAreReadAtTheirDirectInputCodes) {
     SDL_Scancode key;
     int code;
   } kKeys[] = {
-      {SDL_SCANCODE_UP, 0xC8}, {SDL_SCANCODE_DOWN, 0xD0}, {SDL_SCANCODE_RIGHT, 0xCD},
-      {SDL_SCANCODE_LEFT, 0xCB}, {SDL_SCANCODE_Z, 0x2C}, {SDL_SCANCODE_X, 0x2D},
-      {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_ESCAPE, 0x01},
-      {SDL_SCANCODE_KP_8, 0x48},
+      {SDL_SCANCODE_UP, 0xC8},     {SDL_SCANCODE_DOWN, 0xD0}, {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_LEFT, 0xCB},
+      {SDL_SCANCODE_Z, 0x2C},      {SDL_SCANCODE_X, 0x2D},    {SDL_SCANCODE_C, 0x2E},     {SDL_SCANCODE_A, 0x1E},
+      {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_KP_8, 0x48},
   };
   Start(true, 320);
   std::uint8_t keys[256];

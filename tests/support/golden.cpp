@@ -45,8 +45,7 @@ fs::path ActualPath(const std::string& name) {
   std::ostringstream problem;
   if (bytes.empty()) {
     problem << "no golden picture " << expected << " (QUORVANE_UPDATE_GOLDEN=1 makes it)";
-  } else if (!kitcore::DecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                 golden, error)) {
+  } else if (!kitcore::DecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), golden, error)) {
     problem << expected << " does not decode: " << error;
   } else if (golden.width != kPictureWidth || golden.height != kPictureHeight) {
     problem << expected << " is " << golden.width << "x" << golden.height << ", not 320x240";
@@ -58,8 +57,8 @@ fs::path ActualPath(const std::string& name) {
     }
     if (differing == 0) return ::testing::AssertionSuccess();
     int i = firstY * kPictureWidth + firstX;
-    problem << differing << " pixels differ from " << expected << "; first at (" << firstX << ", "
-            << firstY << "): " << std::hex << picture[i] << " instead of " << golden.pixels[i];
+    problem << differing << " pixels differ from " << expected << "; first at (" << firstX << ", " << firstY
+            << "): " << std::hex << picture[i] << " instead of " << golden.pixels[i];
   }
   fs::path actual = ActualPath(name);
   if (kitcore::WritePicturePng(actual.string(), picture, kPictureWidth, kPictureHeight))

@@ -10,16 +10,13 @@
 
 namespace testing_support {
 
-std::string Le16(int v) {
-  return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
+std::string Le16(int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 std::string Le32(std::uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
 
 std::string MakeWavFile(const WavFormat& f, const std::string& data, long long factFrames,
                         const std::string& chunksBeforeData) {
   const int blockAlign = f.blockAlign ? f.blockAlign : f.channels * f.bits / 8;
-  const long long perSecond =
-      f.bytesPerSecond >= 0 ? f.bytesPerSecond : static_cast<long long>(f.rate) * blockAlign;
+  const long long perSecond = f.bytesPerSecond >= 0 ? f.bytesPerSecond : static_cast<long long>(f.rate) * blockAlign;
   std::string fmt = Le16(f.tag) + Le16(f.channels) + Le32(f.rate) + Le32(static_cast<std::uint32_t>(perSecond)) +
                     Le16(blockAlign) + Le16(f.bits);
   if (!f.extra.empty()) fmt += Le16(static_cast<int>(f.extra.size())) + f.extra;
@@ -103,12 +100,12 @@ std::vector<std::int16_t> ConstantSamples(std::size_t frames, int channels, std:
 
 namespace {
 constexpr std::array<int, 89> kImaSteps = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 constexpr std::array<int, 16> kImaIndexShift = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 
 struct ImaEncoder {

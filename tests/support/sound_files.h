@@ -11,9 +11,9 @@ struct WavFormat {
   int channels = 1;
   int rate = 44100;
   int bits = 16;
-  int blockAlign = 0;         // computed for PCM when 0
+  int blockAlign = 0;             // computed for PCM when 0
   long long bytesPerSecond = -1;  // computed when -1
-  std::string extra;          // the bytes after cbSize (cbSize is written when extra is not empty)
+  std::string extra;              // the bytes after cbSize (cbSize is written when extra is not empty)
 };
 
 // A whole file: "fmt ", optionally "fact", then any extra chunks, then "data".

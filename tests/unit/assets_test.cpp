@@ -246,8 +246,12 @@ TEST_F(AssetLoad, EveryRecordGetsItsOwnFileOrSharesThePrevious) {
 }
 
 TEST_F(AssetLoad, AMissingFileLeavesMinusOneInItsOwnRecordOnly) {
-  const std::string missing[] = {"dat/load.png", "dat/enemy/vesko/kaiten1.5.png", "dat/player/knife1.png",
-                                 "dat/sound/jump.wav", "dat/sound/00_title.mp3", "dat/map_stage2.png",
+  const std::string missing[] = {"dat/load.png",
+                                 "dat/enemy/vesko/kaiten1.5.png",
+                                 "dat/player/knife1.png",
+                                 "dat/sound/jump.wav",
+                                 "dat/sound/00_title.mp3",
+                                 "dat/map_stage2.png",
                                  "dat/player/airattack5.png"};
   for (const auto& p : missing) std::filesystem::remove(p);
   SaveRecord saved = DefaultSaveRecord();

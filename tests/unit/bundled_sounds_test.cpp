@@ -37,8 +37,8 @@ TEST(BundledSounds, EachStartsAndEndsAtSilence) {
     const std::string bytes = testing_support::ReadFileBytes(path);
     kitcore::DecodedSound sound;
     std::string reason;
-    ASSERT_TRUE(kitcore::DecodeSoundFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), sound,
-                                         reason))
+    ASSERT_TRUE(
+        kitcore::DecodeSoundFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), sound, reason))
         << reason;
     ASSERT_GT(sound.frames(), static_cast<std::size_t>(sound.rate / 1000));
     int peak = 0;

@@ -20,9 +20,7 @@ using testing_support::ReadFileBytes;
 using testing_support::TempWorkingDir;
 using testing_support::WriteFileBytes;
 
-std::string Fixture(const char* name) {
-  return std::string(QUORVANE_SOURCE_DIR) + "/tests/fixtures/images/" + name;
-}
+std::string Fixture(const char* name) { return std::string(QUORVANE_SOURCE_DIR) + "/tests/fixtures/images/" + name; }
 
 TEST(ImageFormats, EveryVariantDecodesWithItsSize) {
   kitcore::ReleaseAllImages();
@@ -32,10 +30,10 @@ TEST(ImageFormats, EveryVariantDecodesWithItsSize) {
     bool alwaysOpaque;
     bool grey;
   } cases[] = {
-      {"rgba8.png", 9, 7, false, false},          {"rgb16_interlaced.png", 9, 7, true, false},
-      {"palette2_trns.png", 9, 7, false, false},  {"gray1.png", 17, 3, true, true},
-      {"gray_alpha8.png", 5, 5, false, true},     {"baseline.jpg", 17, 9, true, false},
-      {"progressive.jpg", 17, 9, true, false},    {"gray.jpg", 8, 8, true, true},
+      {"rgba8.png", 9, 7, false, false},         {"rgb16_interlaced.png", 9, 7, true, false},
+      {"palette2_trns.png", 9, 7, false, false}, {"gray1.png", 17, 3, true, true},
+      {"gray_alpha8.png", 5, 5, false, true},    {"baseline.jpg", 17, 9, true, false},
+      {"progressive.jpg", 17, 9, true, false},   {"gray.jpg", 8, 8, true, true},
   };
   for (const Case& c : cases) {
     int image = LoadImageFile(Fixture(c.file).c_str(), 0);
@@ -53,8 +51,10 @@ TEST(ImageFormats, EveryVariantDecodesWithItsSize) {
         opaque = opaque && (p >> 24) == 0xFF;
         grey = grey && r == g && g == b;
       }
-    if (c.alwaysOpaque) EXPECT_TRUE(opaque) << c.file;
-    else EXPECT_FALSE(opaque) << c.file << " lost its alpha";
+    if (c.alwaysOpaque)
+      EXPECT_TRUE(opaque) << c.file;
+    else
+      EXPECT_FALSE(opaque) << c.file << " lost its alpha";
     EXPECT_EQ(grey, c.grey) << c.file;
   }
   kitcore::ReleaseAllImages();

@@ -103,10 +103,10 @@ std::string Deflated(const std::string& bytes) {
 
 // A w x h PNG of one-bit grey, all black: a few kilobytes on disk, w * h * 4 bytes once decoded.
 void WriteBlankPng(const std::string& path, std::uint32_t w, std::uint32_t h) {
-  const std::string rows((1 + (w + 7) / 8) * std::size_t{h}, '\0');  // each row: filter 0, then its bits
+  const std::string rows((1 + (w + 7) / 8) * std::size_t{h}, '\0');           // each row: filter 0, then its bits
   const std::string header = Be32(w) + Be32(h) + std::string{1, 0, 0, 0, 0};  // 1 bit, grey, no interlace
-  WriteFileBytes(path, kPngSignature + PngChunk("IHDR", header) + PngChunk("IDAT", Deflated(rows)) +
-                           PngChunk("IEND", ""));
+  WriteFileBytes(path,
+                 kPngSignature + PngChunk("IHDR", header) + PngChunk("IDAT", Deflated(rows)) + PngChunk("IEND", ""));
 }
 
 // A 1x1 PNG of 8-bit grey at the given level, with chunks of its own before its image data.
@@ -315,7 +315,8 @@ TEST_F(Images, TheBudgetHoldsEveryLoadOfTheRunAndIsGivenBackWithTheImages) {
   EXPECT_EQ(LoadImageFile("a.png", 0), -1);
   EXPECT_EQ(LoadImageFile("b.jpg", 0), -1);
   const std::string log = Log();
-  EXPECT_NE(log.find("image: cannot load a.png (32x32 pixels take 0.0 MiB, more than the 0.0 MiB left"), std::string::npos)
+  EXPECT_NE(log.find("image: cannot load a.png (32x32 pixels take 0.0 MiB, more than the 0.0 MiB left"),
+            std::string::npos)
       << log;
   EXPECT_NE(log.find("image: cannot load b.jpg (32x32"), std::string::npos) << log;
   kitcore::ReleaseAllImages();
@@ -373,7 +374,8 @@ TEST_F(Images, AFileLargerThanWhatIsLeftOfTheBudgetIsRefusedUnread) {
     std::size_t used;  // of the budget, by the pictures before
     const char* line;
   } cases[] = {
-      {"title.jpg", 0, "image: cannot load title.jpg (the file's 300.0 MiB are more than the 256.0 MiB left for images)"},
+      {"title.jpg", 0,
+       "image: cannot load title.jpg (the file's 300.0 MiB are more than the 256.0 MiB left for images)"},
       {"sheet.png", kitcore::kImageBudget - (2 << 20),
        "image: cannot load sheet.png (the file's 3.0 MiB are more than the 2.0 MiB left for images)"},
   };
@@ -487,8 +489,8 @@ TEST_F(Images, AJpegOfSeveralScansCountsTheCoefficientsItIsDecodedFrom) {
   struct Case {
     const char* name;
     std::size_t needs;
-  } cases[] = {{"baseline.jpg", kPixels}, {"progressive.jpg", kPixels + kCoefficients},
-               {"apart.jpg", kPixels + kCoefficients}};
+  } cases[] = {
+      {"baseline.jpg", kPixels}, {"progressive.jpg", kPixels + kCoefficients}, {"apart.jpg", kPixels + kCoefficients}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kitcore::ReleaseAllImages();

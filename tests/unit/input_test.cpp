@@ -34,10 +34,10 @@ TEST_F(InputReading, KeysAndPadFoldIntoOneFlagEach) {
     int InputState::*flag;
   };
   const Case cases[] = {
-      {keycode::Up, 0x8, &InputState::up},          {keycode::Down, 0x1, &InputState::down},
-      {keycode::Left, 0x2, &InputState::left},      {keycode::Right, 0x4, &InputState::right},
-      {keycode::Z, 0x40, &InputState::attack},      {keycode::X, 0x10, &InputState::jump},
-      {keycode::C, 0x20, &InputState::projectile},  {keycode::A, 0x80, &InputState::special},
+      {keycode::Up, 0x8, &InputState::up},           {keycode::Down, 0x1, &InputState::down},
+      {keycode::Left, 0x2, &InputState::left},       {keycode::Right, 0x4, &InputState::right},
+      {keycode::Z, 0x40, &InputState::attack},       {keycode::X, 0x10, &InputState::jump},
+      {keycode::C, 0x20, &InputState::projectile},   {keycode::A, 0x80, &InputState::special},
       {keycode::Escape, 0x1000, &InputState::pause},
   };
   for (const Case& c : cases) {
@@ -48,8 +48,8 @@ TEST_F(InputReading, KeysAndPadFoldIntoOneFlagEach) {
       SetPad(mode & 2 ? c.pad : 0);
       ReadInput();
       EXPECT_EQ(input.*c.flag, mode != 0 ? 1 : 0);
-      int held = input.up + input.down + input.left + input.right + input.attack + input.jump +
-                 input.projectile + input.special + input.pause;
+      int held = input.up + input.down + input.left + input.right + input.attack + input.jump + input.projectile +
+                 input.special + input.pause;
       EXPECT_EQ(held, mode != 0 ? 1 : 0) << "only its own flag";
     }
   }
@@ -94,8 +94,8 @@ TEST(JoypadBits, DeadZoneAndDirections) {
     std::uint32_t bits;
   };
   const Case cases[] = {
-      {0.30, 0, 0},    {0.40, 0, 0x4},  {-0.40, 0, 0x2},   {0, 0.40, 0x1},   {0, -0.40, 0x8},
-      {-0.30, 0.30, 0}, {1.0, 1.0, 0x5}, {-1.0, -1.0, 0xA}, {0.349, 0, 0},   {0.36, 0, 0x4},
+      {0.30, 0, 0},     {0.40, 0, 0x4},  {-0.40, 0, 0x2},   {0, 0.40, 0x1}, {0, -0.40, 0x8},
+      {-0.30, 0.30, 0}, {1.0, 1.0, 0x5}, {-1.0, -1.0, 0xA}, {0.349, 0, 0},  {0.36, 0, 0x4},
   };
   for (const Case& c : cases) {
     const int x = static_cast<int>(c.x * 32767), y = static_cast<int>(c.y * 32767);
@@ -106,9 +106,9 @@ TEST(JoypadBits, DeadZoneAndDirections) {
 }
 
 TEST(JoypadBits, ButtonsFromBitFourUp) {
-  EXPECT_EQ(kitcore::JoypadBits(0, 0, 1u << 0), 0x10u);     // button 1
-  EXPECT_EQ(kitcore::JoypadBits(0, 0, 1u << 8), 0x1000u);   // button 9
-  EXPECT_EQ(kitcore::JoypadBits(0, 0, 1u << 23), 0x8000000u);  // button 24
+  EXPECT_EQ(kitcore::JoypadBits(0, 0, 1u << 0), 0x10u);                 // button 1
+  EXPECT_EQ(kitcore::JoypadBits(0, 0, 1u << 8), 0x1000u);               // button 9
+  EXPECT_EQ(kitcore::JoypadBits(0, 0, 1u << 23), 0x8000000u);           // button 24
   EXPECT_EQ(kitcore::JoypadBits(0, 0, 0xFFFFFFFFu) & 0xF0000000u, 0u);  // bits 28..31 stay clear
 }
 

@@ -111,8 +111,7 @@ TEST(RenameWithoutReplacing, NeverReplacesWhatIsThere) {
   };
   const Case cases[] = {
       {"a file", [] { WriteFileBytes("to", "kept"); }, [] { return ReadFileBytes("to") == "kept"; }},
-      {"a folder", [] { std::filesystem::create_directory("to"); },
-       [] { return std::filesystem::is_empty("to"); }},
+      {"a folder", [] { std::filesystem::create_directory("to"); }, [] { return std::filesystem::is_empty("to"); }},
       {"a link to nothing", [] { std::filesystem::create_symlink("nowhere", "to"); },
        [] { return std::filesystem::read_symlink("to") == "nowhere" && !std::filesystem::exists("nowhere"); }},
       {"nothing", [] {}, [] { return true; }},

@@ -63,19 +63,24 @@ TEST(MapChecklist, EachRuleNamesTheMapThatBreaksIt) {
       {"the map as it is", [](StageInfo&, TileMap&) {}, {}},
 
       // A passage lower than her 43 px body: one or two tiles between a rock above and a floor.
-      {"a passage one tile high", [](StageInfo&, TileMap& m) { m[9][20] = kBlock, m[11][20] = kPlank; },
+      {"a passage one tile high",
+       [](StageInfo&, TileMap& m) { m[9][20] = kBlock, m[11][20] = kPlank; },
        {"dat/test.csv: low passage at (col 20, row 10)"}},
-      {"a passage two tiles high", [](StageInfo&, TileMap& m) { m[9][20] = kBlock, m[12][20] = kPlank; },
+      {"a passage two tiles high",
+       [](StageInfo&, TileMap& m) { m[9][20] = kBlock, m[12][20] = kPlank; },
        {"dat/test.csv: low passage at (col 20, row 10)"}},
-      {"a passage three tiles high passes", [](StageInfo&, TileMap& m) { m[9][20] = kBlock, m[13][20] = kPlank; },
-       {}},
+      {"a passage three tiles high passes", [](StageInfo&, TileMap& m) { m[9][20] = kBlock, m[13][20] = kPlank; }, {}},
 
       // The heart's 36 px box against rock: it rests on the ground in the map as it is.
-      {"a heart a pixel into the ground", [](StageInfo& s, TileMap&) { s.hearts = {{64, 189}}; },
+      {"a heart a pixel into the ground",
+       [](StageInfo& s, TileMap&) {
+         s.hearts = {{64, 189}};
+       },
        {"dat/test.csv: heart at 64,189 is inside rock"}},
 
       // The kinds that drop need some floor anywhere below them in their column.
-      {"a dropper over a pit", [](StageInfo&, TileMap& m) { DigColumn(m, 6); },
+      {"a dropper over a pit",
+       [](StageInfo&, TileMap& m) { DigColumn(m, 6); },
        {"dat/test.csv: enemy kind 4 at (col 6, row 5) has nothing to land on"}},
       {"the other dropper over a pit",
        [](StageInfo& s, TileMap& m) {
@@ -92,19 +97,23 @@ TEST(MapChecklist, EachRuleNamesTheMapThatBreaksIt) {
 
       // A lift must stop level with a floor beside it: at its bottom when it starts there, at its
       // top when it starts at the top.
-      {"a lift resting a pixel above the floor", [](StageInfo& s, TileMap&) { s.lifts[0].y = 222; },
+      {"a lift resting a pixel above the floor",
+       [](StageInfo& s, TileMap&) { s.lifts[0].y = 222; },
        {"dat/test.csv: lift 160,222 rests where no floor meets it"}},
       {"the floor beside a lift's bottom walled on both sides",
        [](StageInfo&, TileMap& m) { m[13][9] = m[13][13] = kBlock; },
        {"dat/test.csv: lift 160,223 rests where no floor meets it"}},
-      {"the plank beside a lift's top gone", [](StageInfo&, TileMap& m) { m[7][15] = 0; },
+      {"the plank beside a lift's top gone",
+       [](StageInfo&, TileMap& m) { m[7][15] = 0; },
        {"dat/test.csv: lift 256,111 rests where no floor meets it"}},
 
       // Room for her body (43 px) above a lift's top.
-      {"rock in a lift's headroom", [](StageInfo&, TileMap& m) { m[5][11] = kBlock; },
+      {"rock in a lift's headroom",
+       [](StageInfo&, TileMap& m) { m[5][11] = kBlock; },
        {"dat/test.csv: lift 160,223 has no headroom at its top"}},
       {"rock just above a lift's headroom passes", [](StageInfo&, TileMap& m) { m[4][11] = kBlock; }, {}},
-      {"rock in the headroom of a lift that starts at its top", [](StageInfo&, TileMap& m) { m[4][17] = kBlock; },
+      {"rock in the headroom of a lift that starts at its top",
+       [](StageInfo&, TileMap& m) { m[4][17] = kBlock; },
        {"dat/test.csv: lift 256,111 has no headroom at its top"}},
   };
   for (const Case& c : cases) {

@@ -53,8 +53,8 @@ class Raster : public ::testing::Test {
         std::uint32_t want = expected(x, y);
         if (want == 0) want = kDestination;
         if (At(x, y) != want && wrong++ < 5)
-          ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << std::hex << At(x, y)
-                        << ", expected " << want;
+          ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << std::hex << At(x, y) << ", expected "
+                        << want;
       }
   }
 };
@@ -127,8 +127,8 @@ TEST_F(Raster, ModeAndColourValues) {
 TEST_F(Raster, DrawImageClipsAtEveryBorder) {
   struct Case {
     int x, y;
-  } cases[] = {{-2, 5}, {318, 5}, {5, -2}, {5, 238}, {-2, -3}, {317, 237}, {-4, 5}, {320, 5},
-               {5, -4}, {5, 240}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX - 2, 0}};
+  } cases[] = {{-2, 5},  {318, 5}, {5, -2},  {5, 238},           {-2, -3},           {317, 237},      {-4, 5},
+               {320, 5}, {5, -4},  {5, 240}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX - 2, 0}};
   for (const Case& c : cases) {
     SetUp();
     int image = Numbered(4, 4);
@@ -211,9 +211,7 @@ TEST_F(Raster, RotatedPlacementScaleMirrorAndOddSizes) {
   // At angle 0 and scale 1 an odd-sized image starts at cx - ceil(w / 2).
   DrawImageRotated(10, 10, 1.0, 0.0, Numbered(3, 3), 0, 0);
   ExpectPicture(
-      [&](int x, int y) -> std::uint32_t {
-        return x >= 8 && x < 11 && y >= 8 && y < 11 ? Texel(x - 8, y - 8) : 0;
-      },
+      [&](int x, int y) -> std::uint32_t { return x >= 8 && x < 11 && y >= 8 && y < 11 ? Texel(x - 8, y - 8) : 0; },
       "odd size");
   SetUp();
   DrawImageRotated(10, 10, 2.0, 0.0, Numbered(2, 2), 0, 1);
@@ -319,8 +317,8 @@ TEST_F(Raster, OffscreenImageAndCapture) {
   int small = MakeOffscreenImage(4, 2, 0);
   struct Refused {
     int x1, y1, x2, y2, image;
-  } refused[] = {{0, 0, 4, 2, -1}, {0, 0, 4, 2, 0},   {-1, 0, 3, 2, small}, {0, -1, 4, 1, small},
-                 {4, 0, 4, 2, small}, {0, 2, 4, 2, small}, {5, 0, 1, 2, small}, {317, 0, 321, 2, small},
+  } refused[] = {{0, 0, 4, 2, -1},        {0, 0, 4, 2, 0},     {-1, 0, 3, 2, small}, {0, -1, 4, 1, small},
+                 {4, 0, 4, 2, small},     {0, 2, 4, 2, small}, {5, 0, 1, 2, small},  {317, 0, 321, 2, small},
                  {0, 239, 4, 241, small}, {0, 0, 5, 2, small}, {0, 0, 4, 3, small}};
   for (const Refused& r : refused)
     EXPECT_EQ(CaptureScreenToImage(r.x1, r.y1, r.x2, r.y2, r.image), -1)

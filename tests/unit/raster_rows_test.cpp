@@ -67,8 +67,7 @@ TEST(RasterRows, EveryPixelFollowsTheRules) {
             int image = kitcore::AddImageFromPixels(texels.data(), width, height);
             std::copy(backdrop.begin(), backdrop.end(), kitcore::Picture());
             SetBlendMode(mode, param);
-            SetDrawBrightness(static_cast<int>(bright[0]), static_cast<int>(bright[1]),
-                              static_cast<int>(bright[2]));
+            SetDrawBrightness(static_cast<int>(bright[0]), static_cast<int>(bright[1]), static_cast<int>(bright[2]));
             const int x = 3, y = 9;
             if (mirrored)
               DrawImageMirrored(x, y, image, transparent);
@@ -80,8 +79,8 @@ TEST(RasterRows, EveryPixelFollowsTheRules) {
               for (int i = 0; i < width; ++i) {
                 int u = mirrored ? width - 1 - i : i;
                 int at = (y + v) * kPictureWidth + x + i;
-                std::uint32_t want = Reference(backdrop[at], texels[v * width + u], transparent, mode,
-                                               mode == 0 ? 0 : param, bright);
+                std::uint32_t want =
+                    Reference(backdrop[at], texels[v * width + u], transparent, mode, mode == 0 ? 0 : param, bright);
                 ASSERT_EQ(kitcore::Picture()[at], want)
                     << "mode " << mode << " param " << param << " bright " << bright[1] << " transparent "
                     << transparent << " mirrored " << mirrored << " at " << i << "," << v;
@@ -107,15 +106,15 @@ TEST(RasterRows, RunsOfClearTexelsAreSkippedWithoutLosingAnyOther) {
   const int width = 40;
   // Per row, the columns with any alpha, as [begin, end) pairs.
   const std::vector<std::vector<std::pair<int, int>>> shapes = {
-      {{0, 1}},                      // one texel at the row's start
-      {{39, 40}},                    // and at its end
-      {{37, 39}},                    // near the end, too short for a whole group of four
-      {{2, 6}, {22, 26}},            // a gap of sixteen
-      {{2, 6}, {21, 26}},            // of fifteen
-      {{0, 3}, {20, 40}},            // a gap of seventeen between runs of odd length
+      {{0, 1}},            // one texel at the row's start
+      {{39, 40}},          // and at its end
+      {{37, 39}},          // near the end, too short for a whole group of four
+      {{2, 6}, {22, 26}},  // a gap of sixteen
+      {{2, 6}, {21, 26}},  // of fifteen
+      {{0, 3}, {20, 40}},  // a gap of seventeen between runs of odd length
       {{1, 2}, {3, 4}, {5, 6}, {30, 31}, {33, 34}},
-      {},                            // wholly clear
-      {{0, 40}},                     // no clear texel, mixed alphas
+      {},         // wholly clear
+      {{0, 40}},  // no clear texel, mixed alphas
       {{0, 20}, {36, 40}},
   };
   const int height = static_cast<int>(shapes.size()) + 1;  // and a wholly opaque last row
@@ -144,11 +143,10 @@ TEST(RasterRows, RunsOfClearTexelsAreSkippedWithoutLosingAnyOther) {
         int at = py * kPictureWidth + px, i = px - x, v = py - y;
         std::uint32_t want = backdrop[at];
         if (i >= 0 && i < width && v >= 0 && v < height)
-          want = Reference(want, shown[v * width + (mirrored ? width - 1 - i : i)], 1, mode, mode == 0 ? 0 : 160,
-                           plain);
-        ASSERT_EQ(kitcore::Picture()[at], want)
-            << "mode " << mode << " mirrored " << mirrored << " drawn at " << x << "," << y << ": pixel " << px
-            << "," << py;
+          want =
+              Reference(want, shown[v * width + (mirrored ? width - 1 - i : i)], 1, mode, mode == 0 ? 0 : 160, plain);
+        ASSERT_EQ(kitcore::Picture()[at], want) << "mode " << mode << " mirrored " << mirrored << " drawn at " << x
+                                                << "," << y << ": pixel " << px << "," << py;
       }
   };
   const std::pair<int, int> places[] = {{3, 9}, {-5, 30}, {-39, 50}, {300, 70}, {317, 229}, {-21, -4}};
@@ -185,9 +183,7 @@ TEST(RasterRows, EightAtATimeAndFourAtATimeGiveThePlainRule) {
   std::vector<std::uint32_t> backdrop(kPictureWidth * kPictureHeight);
   for (auto& b : backdrop) b = random() | 0xFF000000u;
   const int height = 7;
-  const struct {
-    int mode, param;
-  } blends[] = {{0, 0}, {1, 128}, {1, 255}, {2, 200}, {10, 255}, {10, 100}};
+  const struct { int mode, param; } blends[] = {{0, 0}, {1, 128}, {1, 255}, {2, 200}, {10, 255}, {10, 100}};
   const unsigned plain[3] = {255, 255, 255}, tinted[3] = {200, 200, 255};
   for (bool avx2 : {true, false}) {
     kitcore::UseAvx2WhereItExists(avx2);
@@ -217,8 +213,8 @@ TEST(RasterRows, EightAtATimeAndFourAtATimeGiveThePlainRule) {
       kitcore::ReleaseAllImages();
       const int image = kitcore::AddImage(sheet, 3, 2, width, height);
       // Inside, and across the left, right, top and bottom edges.
-      const std::pair<int, int> places[] = {{37, 50}, {-width / 2 - 1, 90}, {kPictureWidth - width / 2, 120},
-                                            {150, -3}, {200, kPictureHeight - 4}};
+      const std::pair<int, int> places[] = {
+          {37, 50}, {-width / 2 - 1, 90}, {kPictureWidth - width / 2, 120}, {150, -3}, {200, kPictureHeight - 4}};
       for (auto [x, y] : places)
         for (const auto& blend : blends)
           for (const unsigned* bright : {plain, tinted})
@@ -256,8 +252,8 @@ TEST(RasterRows, EightAtATimeAndFourAtATimeGiveThePlainRule) {
                 for (int px = std::max(x - 1, 0); px < std::min(x + width + 1, kPictureWidth); ++px) {
                   const int at = boxRow * kPictureWidth + px;
                   const bool inside = px >= x && px < x + width;
-                  expect(px, boxRow, inside ? Reference(backdrop[at], texels[0], 0, blend.mode, param, bright)
-                                            : backdrop[at]);
+                  expect(px, boxRow,
+                         inside ? Reference(backdrop[at], texels[0], 0, blend.mode, param, bright) : backdrop[at]);
                 }
               }
     }

@@ -29,7 +29,8 @@ struct Texels {
 Texels Numbered(int w, int h) {
   Texels t{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h))};
   for (int v = 0; v < h; ++v)
-    for (int u = 0; u < w; ++u) t.pixels[v * w + u] = 0xFF000000u | static_cast<unsigned>(u) << 16 | static_cast<unsigned>(v) << 8 | 7u;
+    for (int u = 0; u < w; ++u)
+      t.pixels[v * w + u] = 0xFF000000u | static_cast<unsigned>(u) << 16 | static_cast<unsigned>(v) << 8 | 7u;
   return t;
 }
 
@@ -136,13 +137,27 @@ class RasterTurned : public ::testing::Test {
 // centres land on whole texel coordinates), or a hair either side of them, or at the picture's
 // borders, where the columns are clipped and the last group of four is padded to the left.
 const Turn kTurns[] = {
-    {40, 30, 1.0, 0.0, 0},          {40, 30, 1.0, M_PI / 2, 0},      {41, 30, 0.5, 0.0, 0},
-    {41, 31, 0.5, M_PI, 1},         {40, 30, 2.0, -M_PI / 2, 0},     {40, 30, 0.5, 3 * M_PI / 2, 1},
-    {40, 30, 1.0, 1e-13, 0},        {40, 30, 1.0, M_PI / 2 + 1e-9, 0}, {40, 30, 1.0, -1e-9, 1},
-    {50, 40, 1.0, M_PI / 4, 0},     {50, 40, 1.4142135623730951, M_PI / 4, 0}, {50, 40, 1.5, 0.3, 1},
-    {50, 40, 0.37, 2.5, 0},         {50, 40, 2.75, -0.7, 0},         {50, 40, 0.05, 0.4, 0},
-    {-3, 12, 1.0, 0.2, 0},          {318, 120, 1.0, -0.25, 1},       {319, 239, 2.0, 1.1, 0},
-    {160, -20, 1.0, M_PI / 4, 0},   {160, 120, 40.0, 0.9, 0},        {316, 5, 0.5, 0.0, 0},
+    {40, 30, 1.0, 0.0, 0},
+    {40, 30, 1.0, M_PI / 2, 0},
+    {41, 30, 0.5, 0.0, 0},
+    {41, 31, 0.5, M_PI, 1},
+    {40, 30, 2.0, -M_PI / 2, 0},
+    {40, 30, 0.5, 3 * M_PI / 2, 1},
+    {40, 30, 1.0, 1e-13, 0},
+    {40, 30, 1.0, M_PI / 2 + 1e-9, 0},
+    {40, 30, 1.0, -1e-9, 1},
+    {50, 40, 1.0, M_PI / 4, 0},
+    {50, 40, 1.4142135623730951, M_PI / 4, 0},
+    {50, 40, 1.5, 0.3, 1},
+    {50, 40, 0.37, 2.5, 0},
+    {50, 40, 2.75, -0.7, 0},
+    {50, 40, 0.05, 0.4, 0},
+    {-3, 12, 1.0, 0.2, 0},
+    {318, 120, 1.0, -0.25, 1},
+    {319, 239, 2.0, 1.1, 0},
+    {160, -20, 1.0, M_PI / 4, 0},
+    {160, 120, 40.0, 0.9, 0},
+    {316, 5, 0.5, 0.0, 0},
 };
 
 int RasterTurned::CheckEveryTurn(const Texels& img, const std::string& label) {
@@ -172,7 +187,11 @@ TEST_F(RasterTurned, SkippingClearTexelsLosesNoneOfTheOthers) {
       // The same narrowing downwards, and leaning.
       Shaped(16, 40, [](int u, int v) { return v < 30 && u >= v / 3 && u < 16 - (30 - v) / 3; }),
       // A ring: its hole is clear, and so are its corners.
-      Shaped(15, 15, [](int u, int v) { int d = (u - 7) * (u - 7) + (v - 7) * (v - 7); return d <= 49 && d >= 9; }),
+      Shaped(15, 15,
+             [](int u, int v) {
+               int d = (u - 7) * (u - 7) + (v - 7) * (v - 7);
+               return d <= 49 && d >= 9;
+             }),
       // An L, and two pieces with clear rows between them.
       Shaped(12, 12, [](int u, int v) { return u < 3 || v >= 9; }),
       Shaped(10, 14, [](int u, int v) { return (v < 3 && u > 6) || (v > 10 && u < 2); }),
@@ -190,9 +209,9 @@ TEST_F(RasterTurned, SkippingClearTexelsLosesNoneOfTheOthers) {
 // ones and cells of a sheet, and must follow the same rule.
 TEST_F(RasterTurned, TheTwoAtATimeSamplerAloneFollowsTheTurnRule) {
   kitcore::UseAvx2WhereItExists(false);
-  const Texels images[] = {
-      Numbered(7, 5), Numbered(1, 9), Numbered(33, 3),
-      Shaped(16, 40, [](int u, int v) { return v >= 20 && std::fabs(u + 0.5 - 8) < 1 + 7 * (v - 20) / 20.0; })};
+  const Texels images[] = {Numbered(7, 5), Numbered(1, 9), Numbered(33, 3), Shaped(16, 40, [](int u, int v) {
+                             return v >= 20 && std::fabs(u + 0.5 - 8) < 1 + 7 * (v - 20) / 20.0;
+                           })};
   for (const Texels& img : images) CheckEveryTurn(img, std::to_string(img.width) + "x" + std::to_string(img.height));
   Texels own;
   int cell = SheetCell(own);
@@ -269,9 +288,8 @@ TEST_F(RasterTurned, UnturnedRowsBlendLikeThePlainDraw) {
                 if (kitcore::Picture()[i] != plain[i] && wrong++ < 3)
                   ADD_FAILURE() << (avx2 ? "" : "without AVX2, ") << "mode " << m[0] << " bright " << bright[1]
                                 << " transparent " << transparent << " mirror " << mirror << " centre " << c[0] << ","
-                                << c[1] << ": pixel ("
-                                << i % kPictureWidth << ", " << i / kPictureWidth << ") is " << std::hex
-                                << kitcore::Picture()[i] << ", plain " << plain[i];
+                                << c[1] << ": pixel (" << i % kPictureWidth << ", " << i / kPictureWidth << ") is "
+                                << std::hex << kitcore::Picture()[i] << ", plain " << plain[i];
             }
 }
 

@@ -101,7 +101,7 @@ TEST(LayerCopies, WrapBy500AndFillTheScreen) {
 // cell 0 is clear and cell 1 a solid colour.
 class Background : public ::testing::Test {
  protected:
-  static constexpr std::uint32_t kLayerGrey = 0xFF646464;  // (100, 100, 100)
+  static constexpr std::uint32_t kLayerGrey = 0xFF646464;   // (100, 100, 100)
   static constexpr std::uint32_t kTileColour = 0xFF0A141E;  // (10, 20, 30)
 
   void SetUp() override {
@@ -151,11 +151,14 @@ TEST_F(Background, TintByScene) {
   };
   // 100 x 200/255 rounds to 78; x 128/255 to 50.
   const Case cases[] = {
-      {SceneId::Stage1, Rgb(78, 78, 100)},  {SceneId::Stage3Boss, Rgb(78, 78, 100)},
-      {SceneId::Stage1Boss, Rgb(50, 50, 50)}, {SceneId::Stage2, Rgb(100, 100, 100)},
+      {SceneId::Stage1, Rgb(78, 78, 100)},
+      {SceneId::Stage3Boss, Rgb(78, 78, 100)},
+      {SceneId::Stage1Boss, Rgb(50, 50, 50)},
+      {SceneId::Stage2, Rgb(100, 100, 100)},
       {SceneId::Stage2Boss, Rgb(100, 100, 100)},
       // These keep the brightness in force: the pause menu's dimming shows.
-      {SceneId::Stage3, Rgb(50, 50, 50)},   {SceneId::Stage4, Rgb(50, 50, 50)},
+      {SceneId::Stage3, Rgb(50, 50, 50)},
+      {SceneId::Stage4, Rgb(50, 50, 50)},
       {SceneId::FinalBoss, Rgb(50, 50, 50)},
   };
   for (const Case& c : cases) {
@@ -313,7 +316,7 @@ TEST_F(Background, LiftsOfTheVerticalKindThatAreActive) {
   world::lifts[0] = {static_cast<int>(LiftKind::Vertical), 100, 60, 48, 1, 0};
   world::lifts[1] = {static_cast<int>(LiftKind::Vertical), 100, 120, 48, 0, 0};  // inactive
   world::lifts[2] = {static_cast<int>(LiftKind::NoLift), 100, 180, 48, 1, 0};
-  world::lifts[3] = {static_cast<int>(LiftKind::Vertical), 100, 200, 48, 1, 0};   // beyond liftCount
+  world::lifts[3] = {static_cast<int>(LiftKind::Vertical), 100, 200, 48, 1, 0};  // beyond liftCount
   cameraX = 20;
   cameraY = 10;
   DrawLifts();

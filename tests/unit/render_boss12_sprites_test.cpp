@@ -62,8 +62,8 @@ void CheckRows(BossLook (*choose)(const EnemyRecord&), const std::vector<Row>& r
     for (bool right : {true, false}) {
       HeroineRight(right);
       const BossLook look = choose(Boss(r.state, r.t, right ? 1 : -1));
-      const std::string where = "state " + std::to_string(r.state) + ", t " + std::to_string(r.t) +
-                                (right ? ", her right" : ", her left");
+      const std::string where =
+          "state " + std::to_string(r.state) + ", t " + std::to_string(r.t) + (right ? ", her right" : ", her left");
       EXPECT_EQ(look.picture, r.picture) << where;
       EXPECT_EQ(look.centreOn, r.centreOn) << where;
       if (r.picture != kNone) {
@@ -82,6 +82,8 @@ constexpr bool M = true;
 TEST(Stage1BossLook, FrameCentringFacingAndFadeAtEveryBoundary) {
   const int stand1 = 32, shot1 = 33, s20 = 34, s21 = 35, s22 = 36;
   const int tossin0 = 37, tossin1 = 38, tossin2 = 39, jump = 44;
+  // The frames either side of a boundary share a row.
+  // clang-format off
   CheckRows(ChooseStage1BossLook, {
       {0, 0, stand1, stand1, T, M, kOpaque},
       {1, 14, stand1, kNone, T, M, kOpaque},  {1, 15, s20, kNone, T, M, kOpaque},
@@ -113,6 +115,7 @@ TEST(Stage1BossLook, FrameCentringFacingAndFadeAtEveryBoundary) {
       {6, 10, s22, kNone, T, M, 255},         {6, 20, stand1, s20, M, T, 510},
       {8, 0, kNone, kNone, T, T, kOpaque},    {-1, 0, kNone, kNone, T, T, kOpaque},
   });
+  // clang-format on
 }
 
 TEST(Stage1BossLook, LoopsFollowTheAnimationCounterAndTheRushItsVx) {
@@ -140,6 +143,8 @@ TEST(Stage2BossLook, FrameCentringFacingAndFadeAtEveryBoundary) {
   const int stand1 = 45, stand2 = 46, stand3 = 47, jump1 = 48, jump2 = 52;
   const int k1 = 49, k15 = 55, k2 = 50, k3 = 51, k35 = 56, k4 = 53, fall = 54;
   bossLastPick = 0;
+  // The frames either side of a boundary share a row.
+  // clang-format off
   CheckRows(ChooseStage2BossLook, {
       {0, 5, stand1, kNone, T, M, kOpaque},
       {3, 19, stand2, kNone, T, M, kOpaque},  {3, 20, jump1, kNone, T, M, kOpaque},
@@ -160,6 +165,7 @@ TEST(Stage2BossLook, FrameCentringFacingAndFadeAtEveryBoundary) {
       {10, 3, jump1, stand3, T, M, kOpaque},
       {13, 0, kNone, kNone, T, T, kOpaque},
   });
+  // clang-format on
 }
 
 TEST(Stage2BossLook, IdleAfterTheDiveOrTheDropStandsAsStoredAndLeapsPickByVx) {

@@ -51,21 +51,39 @@ TEST(Stage3BossLook, FrameFacingAndFadeByStateAndTimer) {
     bool mirrored;
     int alpha;
   } cases[] = {
-      {0, 0, 1, 71, false, kOpaque},  {0, 7, -1, 71, true, kOpaque},   {0, 3, 0, 71, true, kOpaque},
-      {1, 18, 1.3, 72, false, kOpaque}, {1, 19, -1.3, 76, true, kOpaque},
-      {2, 24, 1, 73, false, kOpaque}, {2, 25, 1, 74, false, kOpaque},  {2, 30, 1, 74, false, kOpaque},
-      {2, 31, 1, 77, false, kOpaque}, {2, 32, -1, 77, true, kOpaque},  {2, 33, -1, 78, true, kOpaque},
+      {0, 0, 1, 71, false, kOpaque},
+      {0, 7, -1, 71, true, kOpaque},
+      {0, 3, 0, 71, true, kOpaque},
+      {1, 18, 1.3, 72, false, kOpaque},
+      {1, 19, -1.3, 76, true, kOpaque},
+      {2, 24, 1, 73, false, kOpaque},
+      {2, 25, 1, 74, false, kOpaque},
+      {2, 30, 1, 74, false, kOpaque},
+      {2, 31, 1, 77, false, kOpaque},
+      {2, 32, -1, 77, true, kOpaque},
+      {2, 33, -1, 78, true, kOpaque},
       {2, 89, 1, 78, false, kOpaque},
-      {3, 28, 1, 71, false, kOpaque}, {3, 29, 1, 79, false, kOpaque},  {3, 30, 1, 75, false, kOpaque},
-      {5, 0, -7, 72, true, kOpaque},  {5, 19, 2, 72, false, kOpaque},
-      {6, 1, -4, 73, true, kOpaque},  {6, 150, 0.5, 73, false, kOpaque},
-      {7, 5, -1, 74, true, kOpaque},  {7, 6, -1, 77, true, kOpaque},   {7, 7, 0, 77, true, kOpaque},
+      {3, 28, 1, 71, false, kOpaque},
+      {3, 29, 1, 79, false, kOpaque},
+      {3, 30, 1, 75, false, kOpaque},
+      {5, 0, -7, 72, true, kOpaque},
+      {5, 19, 2, 72, false, kOpaque},
+      {6, 1, -4, 73, true, kOpaque},
+      {6, 150, 0.5, 73, false, kOpaque},
+      {7, 5, -1, 74, true, kOpaque},
+      {7, 6, -1, 77, true, kOpaque},
+      {7, 7, 0, 77, true, kOpaque},
       {7, 8, 3, 78, false, kOpaque},
       // Out over the back-step, in over the glide's first ten frames (the blend clamps the rest).
-      {8, 0, 6, 72, false, 255},      {8, 18, 5.1, 72, false, 25},     {8, 19, 5.05, 76, false, 12},
-      {9, 0, -4.85, 72, true, 0},     {9, 5, -3.8, 72, true, 127},     {9, 10, -2.8, 72, true, 255},
+      {8, 0, 6, 72, false, 255},
+      {8, 18, 5.1, 72, false, 25},
+      {8, 19, 5.05, 76, false, 12},
+      {9, 0, -4.85, 72, true, 0},
+      {9, 5, -3.8, 72, true, 127},
+      {9, 10, -2.8, 72, true, 255},
       {9, 19, -1.05, 76, true, 484},
-      {10, 5, 5, kNone, false, kOpaque}, {4, 0, 1, kNone, false, kOpaque},
+      {10, 5, 5, kNone, false, kOpaque},
+      {4, 0, 1, kNone, false, kOpaque},
   };
   for (const auto& c : cases) {
     const BossLook look = ChooseStage3BossLook(Boss(EnemyKind::Dralune, c.state, c.t, c.vx));
@@ -94,8 +112,8 @@ TEST(FinalBossLook, FrameRaiseAndFacingByStateAndTimer) {
   for (const auto& c : cases)
     for (double vx : {1.0, -1.0, 0.0}) {
       const BossLook look = ChooseFinalBossLook(Boss(EnemyKind::Pyrrin, c.state, c.t, vx));
-      const std::string where = "state " + std::to_string(c.state) + ", t " + std::to_string(c.t) + ", vx " +
-                                std::to_string(vx);
+      const std::string where =
+          "state " + std::to_string(c.state) + ", t " + std::to_string(c.t) + ", vx " + std::to_string(vx);
       EXPECT_EQ(look.picture, c.picture) << where;
       EXPECT_EQ(look.raise, c.raise) << where;
       EXPECT_EQ(look.mirrored, c.againstVx ? !(vx < 0) : !(vx > 0)) << where;
@@ -194,9 +212,7 @@ TEST_F(BossSprites, FinalBossTopStandsTwentyOrFortyAboveTheBox) {
 
 TEST_F(BossSprites, StageThreeWaitsOneRefreshPerDrawingEvenWhenNothingShows) {
   PutMarked(71, 30, 40, {200, 0, 0});
-  const struct {
-    int state, t, dead, hurtTimer;
-  } cases[] = {{0, 0, 0, 0}, {10, 4, 0, 0}, {0, 0, 1, 1}, {10, 9, 1, 1}};
+  const struct { int state, t, dead, hurtTimer; } cases[] = {{0, 0, 0, 0}, {10, 4, 0, 0}, {0, 0, 1, 1}, {10, 9, 1, 1}};
   int waits = 0;
   for (const auto& c : cases) {
     EnemyRecord& e = Slot0(EnemyKind::Dralune, c.state, c.t, 1);

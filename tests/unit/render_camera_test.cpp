@@ -47,6 +47,8 @@ TEST_F(Camera, VerticalFollowsAtOnceWithinTheStage) {
     double y;
     double cameraY;
   };
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   const Case cases[] = {
       {50, 600, 486},     // b = 622, 136 above it
       {50, 687, 560},     // stage 1's start: b = 709 is past 696, so the last screen
@@ -62,6 +64,7 @@ TEST_F(Camera, VerticalFollowsAtOnceWithinTheStage) {
       {15, 127, 0},       // a boss arena
       {15, 200, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Map(c.rows, 300);
     player.y = c.y;
@@ -83,6 +86,8 @@ TEST_F(Camera, TargetByFacingAndStageEnds) {
     double centre;
     double target;
   };
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   const Case cases[] = {
       {1, 128, 0},        {1, 129, 1},       {0, 150, 0},       {0, 161, 1},
       {1, 150, 22},       {1, -40, 0},       {0, -40, 0},
@@ -91,6 +96,7 @@ TEST_F(Camera, TargetByFacingAndStageEnds) {
       {0, 4640, 4480},  // (300 - 10) * 16
       {0, 4641, 4480},    {0, 4639, 4479},
   };
+  // clang-format on
   for (const Case& c : cases) {
     double target = -1;
     ASSERT_TRUE(CameraTargetX(c.centre, c.facing, &target));

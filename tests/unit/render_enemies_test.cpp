@@ -156,10 +156,9 @@ TEST_F(EnemySprites, SpinnersChooseTheirSpinByState) {
     int picture, state;
     bool upright;
   } cases[] = {
-      {EnemyKind::Fuzzball, 0, 0, true},   {EnemyKind::Fuzzball, 0, 1, false},
-      {EnemyKind::Fuzzball2, 41, 2, true}, {EnemyKind::Fuzzball2, 41, 1, false},
-      {EnemyKind::Windmill, 40, 1, true},  {EnemyKind::Windmill, 40, 2, false},
-      {EnemyKind::Windmill2, 40, 1, true}, {EnemyKind::Windmill2, 40, 0, false},
+      {EnemyKind::Fuzzball, 0, 0, true},    {EnemyKind::Fuzzball, 0, 1, false},   {EnemyKind::Fuzzball2, 41, 2, true},
+      {EnemyKind::Fuzzball2, 41, 1, false}, {EnemyKind::Windmill, 40, 1, true},   {EnemyKind::Windmill, 40, 2, false},
+      {EnemyKind::Windmill2, 40, 1, true},  {EnemyKind::Windmill2, 40, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " state " << c.state);
@@ -293,8 +292,12 @@ TEST_F(EnemySprites, HitFlashAndDeathFade) {
     int hurt, dead, hurtTimer;
     int alphaOrMinus1;  // -1: additive at full strength; 256: opaque
   } cases[] = {
-      {"plain", 0, 0, 0, 256},       {"hurt flashes", 1, 0, 0, -1},  {"dead at 1", 0, 1, 1, 242},
-      {"hurt and dead fades", 1, 1, 5, 191}, {"dead at 20 is unseen", 0, 1, 20, 0}, {"dead at 30", 1, 1, 30, 0},
+      {"plain", 0, 0, 0, 256},
+      {"hurt flashes", 1, 0, 0, -1},
+      {"dead at 1", 0, 1, 1, 242},
+      {"hurt and dead fades", 1, 1, 5, 191},
+      {"dead at 20 is unseen", 0, 1, 20, 0},
+      {"dead at 30", 1, 1, 30, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -349,7 +352,9 @@ TEST_F(EnemySprites, BucketAfterimagesTrailTheRunnerAndNeverFlash) {
   e.vx = -2;         // running left: the copies lie to its right, at 106 (128) and 108 (64)
   e.hurt = 1;
   DrawEnemies();
-  auto blend = [](double c, double d, int a) { return static_cast<unsigned>(std::lround((c * a + d * (255 - a)) / 255)); };
+  auto blend = [](double c, double d, int a) {
+    return static_cast<unsigned>(std::lround((c * a + d * (255 - a)) / 255));
+  };
   // x 119: the faint copy alone, its texel u 11.
   EXPECT_EQ(Red(At(119, 120)), blend(23, 0, 64));
   EXPECT_EQ(Green(At(119, 120)), blend(11, 0, 64));

@@ -83,9 +83,10 @@ TEST_F(Hud, TimeGaugeFillColourAndCap) {
     int stored, width;
     Rgb colour;
   } cases[] = {
-      {9500, 0, 9000, 79, kRed},      {9000, 0, 9000, 79, kRed},       {8999, 0, 8999, 78, kGaugeBlue},
-      {8999, 1, 8999, 78, kRed},      {4500, 0, 4500, 39, kGaugeBlue}, {114, 0, 114, 1, kGaugeBlue},
-      {113, 0, 113, 0, kGaugeBlue},   {0, 1, 0, 0, kRed},
+      {9500, 0, 9000, 79, kRed},       {9000, 0, 9000, 79, kRed},
+      {8999, 0, 8999, 78, kGaugeBlue}, {8999, 1, 8999, 78, kRed},
+      {4500, 0, 4500, 39, kGaugeBlue}, {114, 0, 114, 1, kGaugeBlue},
+      {113, 0, 113, 0, kGaugeBlue},    {0, 1, 0, 0, kRed},
   };
   const Rgb panel = AlphaOver(kBlack, background, 128);
   for (const Case& c : cases) {
@@ -160,8 +161,7 @@ TEST(HudBossBar, WidthFromHitPoints) {
   struct Case {
     int hp, hpMax, width;
   } cases[] = {
-      {500, 500, 114}, {250, 500, 57}, {1, 500, 0}, {5, 500, 1}, {-15, 500, -3}, {0, 500, 0}, {30, 0, 0},
-      {-7, 0, 0},
+      {500, 500, 114}, {250, 500, 57}, {1, 500, 0}, {5, 500, 1}, {-15, 500, -3}, {0, 500, 0}, {30, 0, 0}, {-7, 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(BossBarWidth(c.hp, c.hpMax), c.width) << c.hp << "/" << c.hpMax;
 }

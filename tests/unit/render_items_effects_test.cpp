@@ -94,7 +94,7 @@ TEST_F(ItemsEffectsDrawing, EachKindItsOwnImagesAndHeartsAlwaysOpaque) {
     ItemKind kind;
     int glow, core;  // systemImages; glow -1 for none
   } looks[] = {
-      {ItemKind::SmallGem, 10, 9},  {ItemKind::MidGem, 12, 11},         {ItemKind::BigGem, 14, 13},
+      {ItemKind::SmallGem, 10, 9},  {ItemKind::MidGem, 12, 11},           {ItemKind::BigGem, 14, 13},
       {ItemKind::LargeGem, 16, 15}, {ItemKind::CheckpointHeart1, -1, 18}, {ItemKind::CheckpointHeart2, -1, 18},
   };
   // Glows 4x4 and cores 2x2, so a glow shows around its core.
@@ -209,8 +209,8 @@ TEST_F(ItemsEffectsDrawing, FlashAlphasRiseOverTenFramesThenFall) {
   struct Case {
     int t, lifetime, alpha;
   } cases[] = {
-      {1, 360, 12}, {9, 360, 115}, {10, 360, 128}, {11, 360, 127}, {185, 360, 64}, {359, 360, 0}, {360, 360, 0},
-      {1, 30, 12},  {10, 30, 128}, {20, 30, 64},   {29, 30, 6},    {30, 30, 0},
+      {1, 360, 12},  {9, 360, 115}, {10, 360, 128}, {11, 360, 127}, {185, 360, 64}, {359, 360, 0},
+      {360, 360, 0}, {1, 30, 12},   {10, 30, 128},  {20, 30, 64},   {29, 30, 6},    {30, 30, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(FlashAlpha(c.t, c.lifetime), c.alpha) << c.t << " of " << c.lifetime;
 

@@ -49,18 +49,18 @@ TEST_F(Particles, PoolSizesAndSpawnWindows) {
   const struct {
     SceneId scene;
     int n;
-  } sizes[] = {{SceneId::Stage1, 1500}, {SceneId::Stage1Boss, 1500}, {SceneId::Stage2, 100},
-               {SceneId::Stage2Boss, 100}, {SceneId::Stage3, 100},     {SceneId::Stage3Boss, 1},
-               {SceneId::Stage4, 10},      {SceneId::FinalBoss, 10},   {SceneId::Title, 0}};
+  } sizes[] = {{SceneId::Stage1, 1500},    {SceneId::Stage1Boss, 1500}, {SceneId::Stage2, 100},
+               {SceneId::Stage2Boss, 100}, {SceneId::Stage3, 100},      {SceneId::Stage3Boss, 1},
+               {SceneId::Stage4, 10},      {SceneId::FinalBoss, 10},    {SceneId::Title, 0}};
   for (const auto& s : sizes) EXPECT_EQ(ParticlePoolSize(static_cast<int>(s.scene)), s.n);
 
   const struct {
     int n, clock, first, end;
   } windows[] = {
-      {10, 0, 0, 1},     {10, 19, 0, 1},      {10, 20, 1, 2},     {10, 40, 2, 3},   {10, 60, 3, 4},
-      {10, 99, 4, 5},    {10, 100, 5, 10},    {10, 119, 5, 10},   {10, 120, 0, 0},  {1, 0, 0, 0},
-      {1, 99, 0, 0},     {1, 100, 0, 1},      {1, 119, 0, 1},     {1500, 45, 500, 750},
-      {1500, 110, 1250, 1500}, {100, 30, 16, 32}, {100, 105, 80, 100},
+      {10, 0, 0, 1},     {10, 19, 0, 1},      {10, 20, 1, 2},   {10, 40, 2, 3},       {10, 60, 3, 4},
+      {10, 99, 4, 5},    {10, 100, 5, 10},    {10, 119, 5, 10}, {10, 120, 0, 0},      {1, 0, 0, 0},
+      {1, 99, 0, 0},     {1, 100, 0, 1},      {1, 119, 0, 1},   {1500, 45, 500, 750}, {1500, 110, 1250, 1500},
+      {100, 30, 16, 32}, {100, 105, 80, 100},
   };
   for (const auto& w : windows) {
     const ParticleSpawnWindow got = SpawnWindowAt(w.n, w.clock);

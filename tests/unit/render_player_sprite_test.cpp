@@ -49,6 +49,8 @@ TEST(PlayerFrames, GroundSwingsTradeWithTheFacing) {
     int facing, combo, t;
     L layers;
   };
+  // Laid out by hand, grouped by facing and swing.
+  // clang-format off
   const Case cases[] = {
       {1, 0, 1, {{12, -1}}},  {1, 0, 4, {{12, -1}}},  {1, 0, 5, {{13, -1}}},
       {1, 0, 6, {{15, 200}, {14, -1}}},  {1, 0, 15, {{15, 19}, {14, -1}}}, {1, 0, 16, {{16, -1}}},
@@ -60,6 +62,7 @@ TEST(PlayerFrames, GroundSwingsTradeWithTheFacing) {
       {0, 0, 16, {{16, -1}}},
       {1, 2, 5, {}},  {0, -1, 6, {}},  // a combo value of neither swing draws nothing
   };
+  // clang-format on
   for (const Case& c : cases) {
     PlayerState p = Standing();
     p.facing = c.facing;
@@ -123,7 +126,8 @@ TEST(PlayerFrames, EveryOtherRuleInItsOrder) {
       {"falling fast, past", [](PlayerState& p) { p.airborne = 1, p.vy = 9, p.fallAnim = 8; }, -1},
       {"top of the arc", [](PlayerState& p) { p.airborne = 1, p.vy = 8, p.fallAnim = 6; }, 5},
       {"rising", [](PlayerState& p) { p.airborne = 1, p.vy = 0, p.airJumpsLeft = 1, p.fallAnim = 3; }, 4},
-      {"rising, fallAnim 5", [](PlayerState& p) { p.airborne = 1, p.vy = -30, p.airJumpsLeft = 1, p.fallAnim = 5; }, 33},
+      {"rising, fallAnim 5", [](PlayerState& p) { p.airborne = 1, p.vy = -30, p.airJumpsLeft = 1, p.fallAnim = 5; },
+       33},
       {"air jump -40", [](PlayerState& p) { p.airborne = 1, p.vy = -40; }, 43},
       {"air jump -32", [](PlayerState& p) { p.airborne = 1, p.vy = -32; }, 44},
       {"air jump -20", [](PlayerState& p) { p.airborne = 1, p.vy = -20; }, 45},

@@ -97,9 +97,9 @@ TEST_F(ShotSprites, PelletsFadeOverTheirLastTwentyUpdates) {
     int age;
     unsigned glow, core;
   };
-  const Case cases[] = {{ShotKind::AimedPellet, 1, 128, 220},    {ShotKind::AimedPellet, 219, 128, 220},
-                        {ShotKind::AimedPellet, 220, 128, 220},  {ShotKind::AimedPellet, 230, 64, 110},
-                        {ShotKind::AimedPellet, 239, 6, 11},     {ShotKind::RadialPellet, 239, 6, 11}};
+  const Case cases[] = {{ShotKind::AimedPellet, 1, 128, 220},   {ShotKind::AimedPellet, 219, 128, 220},
+                        {ShotKind::AimedPellet, 220, 128, 220}, {ShotKind::AimedPellet, 230, 64, 110},
+                        {ShotKind::AimedPellet, 239, 6, 11},    {ShotKind::RadialPellet, 239, 6, 11}};
   for (const Case& c : cases) {
     // Box (105, 57) 6x6: centre (8, 10) on screen; glow 4..11 x 6..13, core 6..9 x 8..11.
     Shot(0, c.kind, 105, 57, 6, 6, c.age);
@@ -211,8 +211,8 @@ TEST_F(ShotSprites, BeamSegmentsGlowAtThreePointsBackAlongTheirFlight) {
 TEST_F(ShotSprites, CometsTrailFainterCopiesBackAlongTheirVelocity) {
   cameraX = 100;
   cameraY = 50;
-  PartlyClearImage(13, 10, 10, Rgb(0, 0, 255), 0);    // the glow: 20 pixels at scale 2
-  PartlyClearImage(11, 12, 4, Rgb(255, 0, 0), 2);     // the copy: its lower half see-through
+  PartlyClearImage(13, 10, 10, Rgb(0, 0, 255), 0);  // the glow: 20 pixels at scale 2
+  PartlyClearImage(11, 12, 4, Rgb(255, 0, 0), 2);   // the copy: its lower half see-through
   // Box (230, 150) 10x10: centre (135, 105).
   ShotRecord& flat = Shot(0, ShotKind::AngledPellet, 230, 150, 10, 10, 3);
   flat.vx = 5;
@@ -352,9 +352,9 @@ TEST_F(ShotSprites, PillarsAndTheWideWaveStandOnTheirBoxBottomAndFadeLate) {
     ShotKind kind;
     int age;
     unsigned alpha;
-  } cases[] = {{ShotKind::FirePillarLeft, 1, 255}, {ShotKind::FirePillarLeft, 9, 255},
+  } cases[] = {{ShotKind::FirePillarLeft, 1, 255},   {ShotKind::FirePillarLeft, 9, 255},
                {ShotKind::FirePillarRight, 10, 128}, {ShotKind::FirePillarRight, 29, 6},
-               {ShotKind::FullWidthWave, 4, 255}, {ShotKind::FullWidthWave, 5, 128},
+               {ShotKind::FullWidthWave, 4, 255},    {ShotKind::FullWidthWave, 5, 128},
                {ShotKind::FullWidthWave, 14, 12}};
   for (const auto& c : cases) {
     const bool pillar = c.kind != ShotKind::FullWidthWave;
@@ -456,9 +456,9 @@ TEST_F(ShotSprites, TheUnblendedKindsDrawOpaque) {
     ShotKind kind;
     int w;
     std::uint32_t colour;
-  } cases[] = {{ShotKind::SeedFragment, 2, Rgb(1, 2, 3)},    {ShotKind::SpiralCoinCw, 6, Rgb(4, 5, 6)},
-               {ShotKind::FireBallLeft, 20, Rgb(7, 8, 9)},    {ShotKind::ScatterShot, 6, Rgb(7, 8, 9)},
-               {ShotKind::AimingShot, 6, Rgb(7, 8, 9)},       {ShotKind::Snowflake, 6, Rgb(10, 11, 12)}};
+  } cases[] = {{ShotKind::SeedFragment, 2, Rgb(1, 2, 3)},  {ShotKind::SpiralCoinCw, 6, Rgb(4, 5, 6)},
+               {ShotKind::FireBallLeft, 20, Rgb(7, 8, 9)}, {ShotKind::ScatterShot, 6, Rgb(7, 8, 9)},
+               {ShotKind::AimingShot, 6, Rgb(7, 8, 9)},    {ShotKind::Snowflake, 6, Rgb(10, 11, 12)}};
   for (const auto& c : cases) {
     Shot(0, c.kind, 100, 100, c.w, c.w, 0);
     Redraw();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <sys/wait.h>
 
@@ -216,8 +216,7 @@ TEST_F(SaveFile, FolderThatRefusesTheTemporaryFileGetsTheSaveInPlace) {
     void (*undo)();
   };
   const Case cases[] = {
-      {"temporary name taken by a folder", false,
-       [] { std::filesystem::create_directory(kTemporary); },
+      {"temporary name taken by a folder", false, [] { std::filesystem::create_directory(kTemporary); },
        [] { std::filesystem::remove(kTemporary); }},
       {"read-only folder", true, [] { chmod(".", 0500); }, [] { chmod(".", 0700); }},
   };
@@ -700,7 +699,8 @@ TEST_F(SaveFile, LinkedSaveIsWrittenWhereItLeads) {
     void (*link)();
   };
   const Case cases[] = {
-      {"a link into a folder", "kept/save.dat", [] { std::filesystem::create_symlink("kept/save.dat", kSaveFileName); }},
+      {"a link into a folder", "kept/save.dat",
+       [] { std::filesystem::create_symlink("kept/save.dat", kSaveFileName); }},
       {"a link to a link", "kept/save.dat",
        [] {
          std::filesystem::create_symlink("save.dat", "kept/middle");
@@ -911,15 +911,15 @@ TEST_F(Interrupted, FirstStartLeavesNoSaveOrTheDefaults) {
 // kept copy, and the next start runs on the defaults.
 TEST_F(Interrupted, ShortSaveIsNeverLostOnTheWayToTheDefaults) {
   const std::string shortSave = Stored(DefaultSaveRecord()).substr(0, 100);
-  const int kills = KillAtEachStep([&] { WriteFileBytes(kSaveFileName, shortSave); }, [] { LoadAtStart(); },
-                                   [&] {
-                                     const std::string save = ReadFileBytes(kSaveFileName);
-                                     EXPECT_TRUE(save == shortSave || ReadFileBytes(kBad) == shortSave);
-                                     EXPECT_TRUE(WholeSave(save, shortSave, Stored(DefaultSaveRecord())) ||
-                                                 !std::filesystem::exists(kSaveFileName));
-                                     EXPECT_TRUE(SameRecord(LoadAtStart(), DefaultSaveRecord()));
-                                     EXPECT_EQ(ReadFileBytes(kBad), shortSave);
-                                   });
+  const int kills = KillAtEachStep(
+      [&] { WriteFileBytes(kSaveFileName, shortSave); }, [] { LoadAtStart(); },
+      [&] {
+        const std::string save = ReadFileBytes(kSaveFileName);
+        EXPECT_TRUE(save == shortSave || ReadFileBytes(kBad) == shortSave);
+        EXPECT_TRUE(WholeSave(save, shortSave, Stored(DefaultSaveRecord())) || !std::filesystem::exists(kSaveFileName));
+        EXPECT_TRUE(SameRecord(LoadAtStart(), DefaultSaveRecord()));
+        EXPECT_EQ(ReadFileBytes(kBad), shortSave);
+      });
   EXPECT_GE(kills, 5);
 }
 

@@ -43,7 +43,8 @@ TEST(Boss12Soak, LongFightsStayInTheRoomAndFinite) {
                boss.x > -110 && boss.x < 430 && boss.y > -60 && boss.y < 200;
           EXPECT_TRUE(ok) << "frame " << f << " at (" << boss.x << ", " << boss.y << ")";
           for (const ShotRecord& s : enemyShots)
-            if (s.active == 1 && !(std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.vx) && std::isfinite(s.vy))) {
+            if (s.active == 1 &&
+                !(std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.vx) && std::isfinite(s.vy))) {
               ADD_FAILURE() << "shot kind " << s.kind << " not finite at frame " << f;
               ok = false;
               break;

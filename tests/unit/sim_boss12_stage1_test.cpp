@@ -75,18 +75,16 @@ std::vector<const ShotRecord*> Shots(ShotKind kind) {
 TEST(Stage1Boss, PickNeverComesThreeTimesRunning) {
   struct Case {
     int last, previous;
-    int firstDraw;      // what the generator gives first
-    int expectedPick;   // -1: the first draw that differs from last
+    int firstDraw;     // what the generator gives first
+    int expectedPick;  // -1: the first draw that differs from last
     S expectedState;
   };
   const Case cases[] = {
-      {0, 0, 0, -1, S::Idle},        // a fight's first draw of 0 is drawn again
-      {2, 2, 2, -1, S::Idle},        // a third 2 in a row is drawn again
-      {2, 1, 2, 2, S::OrbVolley},    // a second 2 is allowed
-      {0, 0, 4, 4, S::IceWave},      // 4 is another pick than 0, yet the same attack
-      {4, 0, 0, 0, S::IceWave},
-      {3, 3, 1, 1, S::SnowJump},
-      {1, 1, 3, 3, S::Rush},
+      {0, 0, 0, -1, S::Idle},      // a fight's first draw of 0 is drawn again
+      {2, 2, 2, -1, S::Idle},      // a third 2 in a row is drawn again
+      {2, 1, 2, 2, S::OrbVolley},  // a second 2 is allowed
+      {0, 0, 4, 4, S::IceWave},    // 4 is another pick than 0, yet the same attack
+      {4, 0, 0, 0, S::IceWave},   {3, 3, 1, 1, S::SnowJump}, {1, 1, 3, 3, S::Rush},
   };
   for (const Case& c : cases) {
     EnemyRecord& boss = Arena();
@@ -101,7 +99,7 @@ TEST(Stage1Boss, PickNeverComesThreeTimesRunning) {
       while (pick == c.last);
       SeedRandom(seed);
     }
-    const S state = c.expectedPick >= 0 ? c.expectedState
+    const S state = c.expectedPick >= 0      ? c.expectedState
                     : pick == 0 || pick == 4 ? S::IceWave
                                              : static_cast<S>(pick + 1);
     Step();
@@ -353,8 +351,8 @@ TEST(Stage1Boss, OutsidePlayOnlyTheIceWaveAndTheFadesEnd) {
     int frames;  // well past the state's end
     bool ends;
   };
-  const Case cases[] = {{S::Idle, 100, false},     {S::IceWave, 80, true},   {S::SnowJump, 300, false},
-                        {S::OrbVolley, 300, false}, {S::Rush, 300, false},    {S::FadeOut, 30, true},
+  const Case cases[] = {{S::Idle, 100, false},      {S::IceWave, 80, true},    {S::SnowJump, 300, false},
+                        {S::OrbVolley, 300, false}, {S::Rush, 300, false},     {S::FadeOut, 30, true},
                         {S::FadeIn, 30, true},      {S::SnowBurst, 100, false}};
   for (StagePhase phase : {StagePhase::BossEntrance, StagePhase::Dying, StagePhase::BossDefeated}) {
     for (const Case& c : cases) {

@@ -274,14 +274,17 @@ TEST_F(FinalBoss, WaveAndFloorBeamWithTheirBossRushDamage) {
 }
 
 TEST_F(FinalBoss, VolleyGlidesAwayFiringDownAndLevelAtHerSide) {
-  const double q = 0.7853981852531433, tq = 2.356194496154785, e = 0.39269909262657166,
-               se = 2.7488937377929688, pi = 3.1415927410125732;
+  const double q = 0.7853981852531433, tq = 2.356194496154785, e = 0.39269909262657166, se = 2.7488937377929688,
+               pi = 3.1415927410125732;
   const struct {
     int rush;
     bool herRight;
     std::vector<double> angles;
   } cases[] = {
-      {0, false, {tq, pi}}, {0, true, {q, 0}}, {1, false, {tq, se, pi}}, {1, true, {q, e, 0}},
+      {0, false, {tq, pi}},
+      {0, true, {q, 0}},
+      {1, false, {tq, se, pi}},
+      {1, true, {q, e, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "rush " << c.rush << ", right " << c.herRight);

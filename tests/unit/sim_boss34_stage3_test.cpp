@@ -103,11 +103,8 @@ TEST_F(Stage3Boss, EachStateTakesItsSideByItsOwnTest) {
     int d;
     double idle, dash, comboDash, backStep, teleportX;
   } cases[] = {
-      {-5, -1, -7, -7, 6, 160 - 60 - 15},
-      {0, -1, 7, -7, -6, 165 + 60 - 15},
-      {5, -1, 7, -7, -6, 170 + 60 - 15},
-      {14, -1, 7, -7, -6, 179 + 60 - 15},
-      {15, 1, 7, 7, -6, 180 + 60 - 15},
+      {-5, -1, -7, -7, 6, 160 - 60 - 15}, {0, -1, 7, -7, -6, 165 + 60 - 15}, {5, -1, 7, -7, -6, 170 + 60 - 15},
+      {14, -1, 7, -7, -6, 179 + 60 - 15}, {15, 1, 7, 7, -6, 180 + 60 - 15},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.d);
@@ -269,8 +266,8 @@ TEST_F(Stage3Boss, BackStepLeavesTheRoomAndTheTeleportClampsItBack) {
 
   const struct {
     double bossX, herCentre, x;
-  } clamps[] = {{200, 10, 0},    {200, 70, 0},     {200, 76, 1},  {100, 300, 290},
-                {100, 260, 290}, {250, 200, 125},  {0, 100, 145}};
+  } clamps[] = {{200, 10, 0},    {200, 70, 0},    {200, 76, 1}, {100, 300, 290},
+                {100, 260, 290}, {250, 200, 125}, {0, 100, 145}};
   for (const auto& c : clamps) {
     LoadBossArena(kScene, EnemyKind::Dralune);
     Boss().x = c.bossX;

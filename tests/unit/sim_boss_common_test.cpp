@@ -21,7 +21,7 @@ constexpr int kStage2BossScene = 6;
 
 TEST(BossCommon, IdleCountsOnlyInPlay) {
   EnemyRecord& boss = LoadBossArena(kStage2BossScene, EnemyKind::Vesko);
-  const StagePhase phases[] = {StagePhase::Intro,   StagePhase::Playing,     StagePhase::Dying,
+  const StagePhase phases[] = {StagePhase::Intro,   StagePhase::Playing,      StagePhase::Dying,
                                StagePhase::Cleared, StagePhase::BossEntrance, StagePhase::BossDefeated};
   for (StagePhase phase : phases) {
     boss.stateTimer = 7;

@@ -95,6 +95,8 @@ struct HitCase {
 
 TEST(Combat, DamageOfOneHitByKindTimeStopAndHeroineHurt) {
   using K = EnemyKind;
+  // A kind to a row.
+  // clang-format off
   const HitCase cases[] = {
       {K::Fuzzball, false, false, 10, 15}, {K::Fuzzball, true, false, 10, 15}, {K::Fuzzball, false, true, 10, 15},
       {K::Star, false, false, 0, 15},      {K::Star, true, false, 0, 15},
@@ -103,6 +105,7 @@ TEST(Combat, DamageOfOneHitByKindTimeStopAndHeroineHurt) {
       {K::Dralune, false, false, 10, 10},  {K::Dralune, true, false, 10, 5},    {K::Dralune, false, true, 10, 10},
       {K::Pyrrin, false, false, 10, 15},   {K::Pyrrin, true, false, 10, 15},    {K::Pyrrin, false, true, 10, 15},
   };
+  // clang-format on
   for (const HitCase& c : cases) {
     for (bool knife : {false, true}) {
       SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << (knife ? " knife" : " melee")
@@ -347,8 +350,8 @@ TEST(Combat, ContactIsCheckedBeforeHerStrikeInTheSameFrame) {
     bool touching;
     int damage;
   } cases[] = {
-      {EnemyKind::Hoarel, true, 5},   {EnemyKind::Hoarel, false, 10}, {EnemyKind::Vesko, true, 5},
-      {EnemyKind::Vesko, false, 10},  {EnemyKind::Dralune, true, 10},
+      {EnemyKind::Hoarel, true, 5},  {EnemyKind::Hoarel, false, 10}, {EnemyKind::Vesko, true, 5},
+      {EnemyKind::Vesko, false, 10}, {EnemyKind::Dralune, true, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.boss) << (c.touching ? " touching" : " apart"));
@@ -425,10 +428,10 @@ TEST(Combat, ContactDamageByKindAndSide) {
       {K::Fuzzball, 100, 0, 1, 1, 0},  // centre 110: on her right, knocked left
       {K::Fuzzball, 90, 0, 1, 0, 1},   // centre 100: on her left
       {K::Fuzzball, 98, 0, 1, 1, 0},   // level centres count as her right
-      {K::Star, 100, 0, 8, 1, 0},      {K::Hoarel, 100, 0, 1, 1, 0}, {K::Pyrrin, 100, 0, 1, 1, 0},
-      {K::Dralune, 80, 0, 2, 0, 1},    // centre 95: left of hers
-      {K::Dralune, 93, 0, 1, 1, 0},    // centre 108: level
-      {K::Dralune, 100, 0, 1, 1, 0},   {K::Dralune, 100, 6, 2, 1, 0}, {K::Dralune, 80, 6, 2, 0, 1},
+      {K::Star, 100, 0, 8, 1, 0},     {K::Hoarel, 100, 0, 1, 1, 0},  {K::Pyrrin, 100, 0, 1, 1, 0},
+      {K::Dralune, 80, 0, 2, 0, 1},  // centre 95: left of hers
+      {K::Dralune, 93, 0, 1, 1, 0},  // centre 108: level
+      {K::Dralune, 100, 0, 1, 1, 0},  {K::Dralune, 100, 6, 2, 1, 0}, {K::Dralune, 80, 6, 2, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " at " << c.x);

@@ -74,7 +74,7 @@ TEST(OrdinaryEnemies, FuzzballWaitsAimsFliesAndRests) {
   EXPECT_DOUBLE_EQ(e.vx, -2);
   EXPECT_DOUBLE_EQ(e.vy, 0);
   EXPECT_DOUBLE_EQ(e.x, 198);  // the aim frame does not move
-  player.y = 0;  // she jumps away: the course is not corrected
+  player.y = 0;                // she jumps away: the course is not corrected
   for (int f = 61; f <= 129; ++f) UpdateFuzzball(0);
   EXPECT_DOUBLE_EQ(e.x, 198 - 138);
   EXPECT_DOUBLE_EQ(e.y, 111);
@@ -146,7 +146,7 @@ TEST(OrdinaryEnemies, SecondFuzzballSteersButNeverAcrossTheSeam) {
   } cases[] = {
       {0.0, 0.5, 0.02},
       {0.5, 0.0, 0.48},
-      {3.0, -3.0, 3.0},   // 0.28 apart round the circle, 6.0 as plain numbers: flies straight on
+      {3.0, -3.0, 3.0},  // 0.28 apart round the circle, 6.0 as plain numbers: flies straight on
       {3.13, 3.14, 3.15 - 6.2831853},
   };
   for (const auto& c : cases) {
@@ -212,8 +212,15 @@ TEST(OrdinaryEnemies, ShootersFireOnTheirClocks) {
     int sound, damage;
   } cases[] = {
       // Pellets in frames 60 and 90; state 1 again 269 frames after it began.
-      {"flying fairy", EnemyKind::FlyingFairy, UpdateFlyingFairy, ShotKind::AimedPellet, 1500, 400,
-       {60, 90, 329, 359}, 11, 1},
+      {"flying fairy",
+       EnemyKind::FlyingFairy,
+       UpdateFlyingFairy,
+       ShotKind::AimedPellet,
+       1500,
+       400,
+       {60, 90, 329, 359},
+       11,
+       1},
       {"big fairy", EnemyKind::BigFairy, UpdateBigFairy, ShotKind::HorizontalOrb, 300, 200, {30, 90, 150}, 12, 1},
       {"second big fairy", EnemyKind::BigFairy2, UpdateBigFairy2, ShotKind::WaveBlast, 250, 300, {61, 240}, 21, 1},
       {"flower", EnemyKind::Flower, UpdateFlower, ShotKind::LobbedSeed, 250, 200, {60, 189}, 11, 1},
@@ -284,7 +291,9 @@ TEST(OrdinaryEnemies, ShotsLeaveAtTheirKindsSpeedAndSpread) {
   const auto seed = [deg](ShotKind kind, double x, double y, double degrees, double lift) {
     return Shot{kind, x, y, 5 * std::cos(degrees * deg), -lift * 5 * std::sin(degrees * deg)};
   };
-  const auto radial = [](double x, double y, double a) { return Shot{ShotKind::RadialPellet, x, y, std::cos(a), std::sin(a)}; };
+  const auto radial = [](double x, double y, double a) {
+    return Shot{ShotKind::RadialPellet, x, y, std::cos(a), std::sin(a)};
+  };
   // From the muzzle point plus 3 (its centre, for a pellet centred on the point) to her centre.
   const double aimX = 108 - 165.0, aimY = 121 - 116.0, aimLength = std::hypot(aimX, aimY);
   const double a = 100 * deg, a2 = 150 * deg, third = 120 * deg;
@@ -297,23 +306,77 @@ TEST(OrdinaryEnemies, ShotsLeaveAtTheirKindsSpeedAndSpread) {
     std::vector<Draw> draws;
     std::vector<Shot> shots;
   } cases[] = {
-      {"flying fairy: 2 px a frame at her", EnemyKind::FlyingFairy, UpdateFlyingFairy, 150, 1, 59, {},
+      {"flying fairy: 2 px a frame at her",
+       EnemyKind::FlyingFairy,
+       UpdateFlyingFairy,
+       150,
+       1,
+       59,
+       {},
        {{ShotKind::AimedPellet, 159, 110, 2 * aimX / aimLength, 2 * aimY / aimLength}}},
-      {"big fairy: sideways toward her", EnemyKind::BigFairy, UpdateBigFairy, 150, 1, 29, {},
+      {"big fairy: sideways toward her",
+       EnemyKind::BigFairy,
+       UpdateBigFairy,
+       150,
+       1,
+       29,
+       {},
        {{ShotKind::HorizontalOrb, 162, 113, -2, 0}}},
-      {"second big fairy: the wave toward her", EnemyKind::BigFairy2, UpdateBigFairy2, 150, 1, 60, {},
+      {"second big fairy: the wave toward her",
+       EnemyKind::BigFairy2,
+       UpdateBigFairy2,
+       150,
+       1,
+       60,
+       {},
        {{ShotKind::WaveBlast, 142, 93, -7, 0}}},
-      {"flower, she is left: 150 less the draw", EnemyKind::Flower, UpdateFlower, 150, 1, 59, {{30, 17}},
+      {"flower, she is left: 150 less the draw",
+       EnemyKind::Flower,
+       UpdateFlower,
+       150,
+       1,
+       59,
+       {{30, 17}},
        {seed(ShotKind::LobbedSeed, 159, 107, 133, 1)}},
-      {"flower, she is right: 30 and the draw", EnemyKind::Flower, UpdateFlower, 50, 1, 59, {{30, 17}},
+      {"flower, she is right: 30 and the draw",
+       EnemyKind::Flower,
+       UpdateFlower,
+       50,
+       1,
+       59,
+       {{30, 17}},
        {seed(ShotKind::LobbedSeed, 59, 107, 47, 1)}},
-      {"second flower, she is left", EnemyKind::Flower2, UpdateFlower2, 150, 1, 59, {{30, 17}},
+      {"second flower, she is left",
+       EnemyKind::Flower2,
+       UpdateFlower2,
+       150,
+       1,
+       59,
+       {{30, 17}},
        {seed(ShotKind::BurstSeed, 159, 107, 133, 1.5)}},
-      {"second flower, she is right: 50 and the draw", EnemyKind::Flower2, UpdateFlower2, 50, 1, 59, {{30, 17}},
+      {"second flower, she is right: 50 and the draw",
+       EnemyKind::Flower2,
+       UpdateFlower2,
+       50,
+       1,
+       59,
+       {{30, 17}},
        {seed(ShotKind::BurstSeed, 59, 107, 67, 1.5)}},
-      {"windmill: three a third of a turn apart", EnemyKind::Windmill, UpdateWindmill, 150, 2, 19, {{120, 100}},
+      {"windmill: three a third of a turn apart",
+       EnemyKind::Windmill,
+       UpdateWindmill,
+       150,
+       2,
+       19,
+       {{120, 100}},
        {radial(157, 107, a), radial(157, 107, a - third), radial(157, 107, a + third)}},
-      {"second windmill: two opposite", EnemyKind::Windmill2, UpdateWindmill2, 150, 2, 9, {{180, 150}},
+      {"second windmill: two opposite",
+       EnemyKind::Windmill2,
+       UpdateWindmill2,
+       150,
+       2,
+       9,
+       {{180, 150}},
        {radial(157, 107, a2), radial(157, 107, a2 - std::numbers::pi)}},
   };
   for (const auto& c : cases) {

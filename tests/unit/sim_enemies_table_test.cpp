@@ -98,15 +98,15 @@ TEST(EnemyTable, BuiltRecordsBySizeHitPointsAndStartingSpeed) {
     int width, height, hp;
     double vx;
   } kinds[] = {
-      {EnemyKind::Fuzzball, 20, 20, 10, 0},     {EnemyKind::FlyingFairy, 25, 40, 20, 0},
+      {EnemyKind::Fuzzball, 20, 20, 10, 0},        {EnemyKind::FlyingFairy, 25, 40, 20, 0},
       {EnemyKind::WalkingFairy, 25, 40, 30, -1.0}, {EnemyKind::BigFairy, 25, 40, 40, 0},
-      {EnemyKind::BucketEnemy, 20, 30, 30, 0},  {EnemyKind::Flower, 30, 40, 20, 0},
-      {EnemyKind::Hoarel, 40, 60, 500, 0},      {EnemyKind::Windmill, 20, 20, 10, 0},
-      {EnemyKind::Fuzzball2, 20, 20, 10, 0},    {EnemyKind::Vesko, 30, 50, 450, 0},
-      {EnemyKind::Windmill2, 20, 20, 10, 0},    {EnemyKind::DashingFairy, 30, 40, 40, 0},
-      {EnemyKind::Flower2, 30, 40, 20, 0},      {EnemyKind::BigFairy2, 25, 40, 40, 0},
-      {EnemyKind::Dralune, 30, 40, 500, 0},     {EnemyKind::Bird, 20, 20, 20, 0},
-      {EnemyKind::Star, 20, 20, 100, -1.5},     {EnemyKind::Pyrrin, 30, 40, 600, 0},
+      {EnemyKind::BucketEnemy, 20, 30, 30, 0},     {EnemyKind::Flower, 30, 40, 20, 0},
+      {EnemyKind::Hoarel, 40, 60, 500, 0},         {EnemyKind::Windmill, 20, 20, 10, 0},
+      {EnemyKind::Fuzzball2, 20, 20, 10, 0},       {EnemyKind::Vesko, 30, 50, 450, 0},
+      {EnemyKind::Windmill2, 20, 20, 10, 0},       {EnemyKind::DashingFairy, 30, 40, 40, 0},
+      {EnemyKind::Flower2, 30, 40, 20, 0},         {EnemyKind::BigFairy2, 25, 40, 40, 0},
+      {EnemyKind::Dralune, 30, 40, 500, 0},        {EnemyKind::Bird, 20, 20, 20, 0},
+      {EnemyKind::Star, 20, 20, 100, -1.5},        {EnemyKind::Pyrrin, 30, 40, 600, 0},
   };
   ResetWorld();
   player.x = 0;
@@ -143,8 +143,8 @@ TEST(EnemyTable, CheckpointRestartBuildsThePassedEnemiesDead) {
     SceneId scene;
     int cp, rows, columns, total, dead;
   } cases[] = {
-      {SceneId::Stage1, 1, 50, 300, 65, 27}, {SceneId::Stage2, 1, 20, 436, 77, 41},
-      {SceneId::Stage3, 1, 30, 410, 90, 37}, {SceneId::Stage4, 1, 100, 300, 83, 45},
+      {SceneId::Stage1, 1, 50, 300, 65, 27},  {SceneId::Stage2, 1, 20, 436, 77, 41},
+      {SceneId::Stage3, 1, 30, 410, 90, 37},  {SceneId::Stage4, 1, 100, 300, 83, 45},
       {SceneId::Stage4, 2, 100, 300, 83, 82},
   };
   for (const auto& c : cases) {
@@ -327,12 +327,15 @@ TEST(EnemyTable, TriggersHoldOnlyStrictlyInsideTheirRange) {
     double cx, cy;  // the enemy's centre, from the heroine's (308, 202)
     int state;      // after one frame
   } cases[] = {
-      {K::Fuzzball, 200, 0, 0},       {K::Fuzzball, 199.5, 0, 1},    {K::Fuzzball, 120, -160, 0},
-      {K::Fuzzball, 119.5, -160, 1},  {K::Fuzzball2, 300, 0, 0},     {K::Fuzzball2, 299.5, 0, 1},
-      {K::BigFairy, 250, 0, 0},       {K::BigFairy, 249.5, 0, 1},    {K::BigFairy2, 200, 0, 0},
-      {K::BigFairy2, 199.5, 0, 1},    {K::Flower, -200, 0, 0},       {K::Flower, -199.5, 0, 1},
-      {K::Flower2, 200, 0, 0},        {K::Flower2, 199.5, 0, 1},     {K::Bird, 160, 0, 0},
-      {K::Bird, 159.5, 0, 1},         {K::Bird, -159.5, -150, 1},    {K::DashingFairy, 160, 0, 0},
+      {K::Fuzzball, 200, 0, 0},       {K::Fuzzball, 199.5, 0, 1},
+      {K::Fuzzball, 120, -160, 0},    {K::Fuzzball, 119.5, -160, 1},
+      {K::Fuzzball2, 300, 0, 0},      {K::Fuzzball2, 299.5, 0, 1},
+      {K::BigFairy, 250, 0, 0},       {K::BigFairy, 249.5, 0, 1},
+      {K::BigFairy2, 200, 0, 0},      {K::BigFairy2, 199.5, 0, 1},
+      {K::Flower, -200, 0, 0},        {K::Flower, -199.5, 0, 1},
+      {K::Flower2, 200, 0, 0},        {K::Flower2, 199.5, 0, 1},
+      {K::Bird, 160, 0, 0},           {K::Bird, 159.5, 0, 1},
+      {K::Bird, -159.5, -150, 1},     {K::DashingFairy, 160, 0, 0},
       {K::DashingFairy, 159.5, 0, 1}, {K::DashingFairy, -159.5, -150, 1},
       {K::BucketEnemy, 90, -100, 0},  {K::BucketEnemy, -89.5, -100, 1},
   };
@@ -353,8 +356,8 @@ TEST(EnemyTable, AnimationCountersWrapAfterTheirLastValue) {
     double x, y;
     int last;
   } cases[] = {
-      {K::WalkingFairy, 398, 184, 39}, {K::Star, 398, 204, 39},     {K::BucketEnemy, 398, 194, 80},
-      {K::Flower, 393, 184, 40},       {K::Flower2, 393, 184, 40},  {K::Windmill, 398, 150, 80},
+      {K::WalkingFairy, 398, 184, 39}, {K::Star, 398, 204, 39},       {K::BucketEnemy, 398, 194, 80},
+      {K::Flower, 393, 184, 40},       {K::Flower2, 393, 184, 40},    {K::Windmill, 398, 150, 80},
       {K::Windmill2, 398, 150, 80},    {K::BigFairy2, 396, 184, 180},
   };
   for (const auto& c : cases) {

@@ -82,7 +82,8 @@ TEST(WalkingEnemies, WalkersStrayingTooFarFromHerAreGone) {
     double dx, dy;
     int dead;
   } cases[] = {
-      {320, 0, 0}, {320.5, 0, 1}, {-320, 0, 0}, {-320.5, 0, 1}, {0, 240, 0}, {0, 240.5, 1}, {0, -240, 0}, {0, -240.5, 1},
+      {320, 0, 0}, {320.5, 0, 1}, {-320, 0, 0}, {-320.5, 0, 1},
+      {0, 240, 0}, {0, 240.5, 1}, {0, -240, 0}, {0, -240.5, 1},
   };
   for (EnemyKind kind : {EnemyKind::WalkingFairy, EnemyKind::Star})
     for (const auto& c : cases) {
@@ -156,10 +157,19 @@ TEST(WalkingEnemies, DeathsOffTheMapByKind) {
     e.vx = 0;
     e.vy = -0.2;  // a frame in the air adds 0.2 first: no fall this frame
     switch (c.kind) {
-      case K::WalkingFairy: e.state = 1; UpdateWalkingFairy(0); break;
-      case K::Star: e.state = 1; UpdateStar(0); break;
+      case K::WalkingFairy:
+        e.state = 1;
+        UpdateWalkingFairy(0);
+        break;
+      case K::Star:
+        e.state = 1;
+        UpdateStar(0);
+        break;
       case K::BucketEnemy: UpdateBucketEnemy(0); break;  // hanging: she is not below it
-      default: e.vy = 0; UpdateDashingFairy(0); break;    // waiting: she is too far
+      default:
+        e.vy = 0;
+        UpdateDashingFairy(0);
+        break;  // waiting: she is too far
     }
     EXPECT_DOUBLE_EQ(e.x, c.x);
     EXPECT_DOUBLE_EQ(e.y, c.y);
@@ -200,6 +210,8 @@ TEST(WalkingEnemies, StarWalksOnTheFloorUntilItsFirstFallThenHopsAtEveryLanding)
 }
 
 TEST(WalkingEnemies, BucketLetsGoOnlyWhenSheIsBelowAndClose) {
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   const struct {
     double heroineCentreX, heroineTopBelow;
     int state;
@@ -210,6 +222,7 @@ TEST(WalkingEnemies, BucketLetsGoOnlyWhenSheIsBelowAndClose) {
       {310, 0, 0},       // level tops: stays however close
       {310, -50, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.heroineCentreX << " " << c.heroineTopBelow);
     Course();
@@ -224,7 +237,7 @@ TEST(WalkingEnemies, BucketLetsGoOnlyWhenSheIsBelowAndClose) {
 TEST(WalkingEnemies, BucketFallsLandsLoudStandsUpAndRuns) {
   Course();
   EnemyRecord& e = Put(EnemyKind::BucketEnemy, 500, 20);  // centre 510
-  player.x = 502;  // her centre level with its own
+  player.x = 502;                                         // her centre level with its own
   player.y = 133;
   int frames = 0;
   while (e.state == 1 || frames == 0) {
@@ -273,7 +286,7 @@ TEST(WalkingEnemies, BucketHittingTheWallBelowFullSpeedComesBack) {
   }
   EXPECT_TRUE(turned);
   EXPECT_GE(minX + e.width / 2, 96);  // never through the wall
-  EXPECT_LT(e.vx, 0);  // pulled left again
+  EXPECT_LT(e.vx, 0);                 // pulled left again
   EXPECT_EQ(e.dead, 0);
 }
 

@@ -127,7 +127,7 @@ TEST(Items, PickupByKindWithAndWithoutTimeStop) {
     int points, gauge, hp;
     int sound;
   } cases[] = {
-      {kSmall, 1, 150, 0, 7}, {kMid, 2, 200, 0, 9},   {kBig, 6, 400, 0, 10},
+      {kSmall, 1, 150, 0, 7},   {kMid, 2, 200, 0, 9},   {kBig, 6, 400, 0, 10},
       {kLarge, 15, 600, 0, 10}, {kHeart1, 0, 0, 3, 10}, {kHeart2, 0, 0, 5, 10},
   };
   for (const Case& c : cases)
@@ -151,6 +151,8 @@ TEST(Items, PickupByKindWithAndWithoutTimeStop) {
 }
 
 TEST(Items, PickupCountsTouchingEdges) {
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   struct Case {
     double x, y;
     bool taken;
@@ -163,6 +165,7 @@ TEST(Items, PickupCountsTouchingEdges) {
       {300, 197 - 9.5, false},
       {300, 197 + 43, true},         // top on her bottom
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
     Room();
@@ -252,8 +255,8 @@ TEST(Items, WallTestLooksAlongTheRowOfTheDropsMode) {
     int bottomRow;  // the item's lowest pixel row
     bool turns;
   } cases[] = {
-      {kFree, 95, false},   {kFree, 96, true},    {kFree, 111, true},   {kFree, 112, false},
-      {kHoming, 94, false}, {kHoming, 95, true},  {kHoming, 110, true}, {kHoming, 111, false},
+      {kFree, 95, false},   {kFree, 96, true},   {kFree, 111, true},   {kFree, 112, false},
+      {kHoming, 94, false}, {kHoming, 95, true}, {kHoming, 110, true}, {kHoming, 111, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " bottom row " << c.bottomRow);
@@ -365,11 +368,11 @@ TEST(Items, CullingBoundsAndLifetime) {
     int age;
     bool kept;
   } cases[] = {
-      {320, 0, kSmall, 0, true},       {320.01, 0, kSmall, 0, false},  {-320, 0, kSmall, 0, true},
-      {-320.01, 0, kSmall, 0, false},  {0, 240, kSmall, 0, true},      {0, -240.01, kSmall, 0, false},
-      {0, -197.01, kSmall, 0, false},  // y < 0: above the map
-      {0, 0, kSmall, 598, true},       {0, 0, kSmall, 599, false},     // aged to 600 in this update
-      {5000, 0, kHeart1, 0, true},     {-5000, 3000, kHeart2, 0, true},
+      {320, 0, kSmall, 0, true},      {320.01, 0, kSmall, 0, false},   {-320, 0, kSmall, 0, true},
+      {-320.01, 0, kSmall, 0, false}, {0, 240, kSmall, 0, true},       {0, -240.01, kSmall, 0, false},
+      {0, -197.01, kSmall, 0, false},                              // y < 0: above the map
+      {0, 0, kSmall, 598, true},      {0, 0, kSmall, 599, false},  // aged to 600 in this update
+      {5000, 0, kHeart1, 0, true},    {-5000, 3000, kHeart2, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy << " kind " << c.kind << " age " << c.age);
@@ -495,12 +498,16 @@ TEST(Items, StageSetUpPlacesTheHeartOfTheSceneAndCheckpoint) {
     int kind;  // -1: no heart
     int x, y;
   } cases[] = {
-      {SceneId::Stage1, 50, 300, 0, kHeart1, 2512, 464}, {SceneId::Stage1, 50, 300, 1, -1, 0, 0},
-      {SceneId::Stage2, 20, 436, 0, kHeart1, 3392, 144}, {SceneId::Stage2, 20, 436, 1, -1, 0, 0},
-      {SceneId::Stage3, 30, 410, 0, kHeart1, 3072, 368}, {SceneId::Stage3, 30, 410, 1, -1, 0, 0},
+      {SceneId::Stage1, 50, 300, 0, kHeart1, 2512, 464},
+      {SceneId::Stage1, 50, 300, 1, -1, 0, 0},
+      {SceneId::Stage2, 20, 436, 0, kHeart1, 3392, 144},
+      {SceneId::Stage2, 20, 436, 1, -1, 0, 0},
+      {SceneId::Stage3, 30, 410, 0, kHeart1, 3072, 368},
+      {SceneId::Stage3, 30, 410, 1, -1, 0, 0},
       {SceneId::Stage4, 100, 300, 0, kHeart1, 2832, 1440},
       {SceneId::Stage4, 100, 300, 1, kHeart2, 6160, 144},
-      {SceneId::Stage4, 100, 300, 2, -1, 0, 0},          {SceneId::Stage1Boss, 15, 20, 0, -1, 0, 0},
+      {SceneId::Stage4, 100, 300, 2, -1, 0, 0},
+      {SceneId::Stage1Boss, 15, 20, 0, -1, 0, 0},
       {SceneId::FinalBoss, 15, 20, 2, -1, 0, 0},
   };
   for (const Case& c : cases) {

@@ -77,8 +77,8 @@ TEST(Lifts, EachStageSetsUpItsOwnTable) {
   SetUpLifts();
   EXPECT_EQ(lifts[1].timer, 140);
 
-  for (SceneId none : {SceneId::Stage1Boss, SceneId::Stage2Boss, SceneId::Stage3, SceneId::Stage3Boss,
-                       SceneId::FinalBoss}) {
+  for (SceneId none :
+       {SceneId::Stage1Boss, SceneId::Stage2Boss, SceneId::Stage3, SceneId::Stage3Boss, SceneId::FinalBoss}) {
     liftCount = 7;
     scene = static_cast<int>(none);
     SetUpLifts();
@@ -137,7 +137,7 @@ TEST(Lifts, TheCycleMovesTheSurfaceRow) {
   }
   const struct {
     int frame, y;
-  } marks[] = {{1, 655}, {40, 655}, {41, 654}, {140, 555}, {180, 555}, {181, 556}, {279, 654},
+  } marks[] = {{1, 655},   {40, 655},  {41, 654},  {140, 555}, {180, 555}, {181, 556}, {279, 654},
                {280, 655}, {281, 655}, {320, 655}, {321, 654}, {420, 555}, {560, 655}};
   for (const auto& m : marks) EXPECT_EQ(ys[m.frame], m.y) << "frame " << m.frame;
   for (int n = 1; n + 280 <= 700; ++n) ASSERT_EQ(ys[n + 280], ys[n]) << n;
@@ -254,8 +254,8 @@ TEST(Lifts, TheBundledMapsLeaveEveryLiftBandClear) {
     SceneId scene;
     int rows, columns;
   };
-  for (const Stage& s : {Stage{SceneId::Stage1, 50, 300}, Stage{SceneId::Stage2, 20, 436},
-                         Stage{SceneId::Stage4, 100, 300}}) {
+  for (const Stage& s :
+       {Stage{SceneId::Stage1, 50, 300}, Stage{SceneId::Stage2, 20, 436}, Stage{SceneId::Stage4, 100, 300}}) {
     testing_support::ResetWorld();
     scene = static_cast<int>(s.scene);
     mapRows = s.rows;

@@ -26,6 +26,8 @@ TEST(ObjectProbes, WallProbeLooksAsFarAsTheWholePixelsOfV) {
     double x, v;
     int expected;
   };
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   const Case cases[] = {
       {103, 100.7, 2.0, 1},   // only the last sample (k = 20) reaches tx + 3
       {103, 100.7, 1.9, 0},
@@ -37,6 +39,7 @@ TEST(ObjectProbes, WallProbeLooksAsFarAsTheWholePixelsOfV) {
       {150, 100.0, kInf, 20}, // an endless look-ahead reaches the side wall and stops there
       {50, 100.0, -kInf, 20},
   };
+  // clang-format on
   for (const Case& c : cases) {
     OpenRoom();
     for (int y = 40; y < 60; ++y) SetGridCell(static_cast<int>(c.wallColumn), y, CellKind::Solid);
@@ -60,6 +63,8 @@ TEST(ObjectProbes, FloorProbeRowsAndKinds) {
     double v;
     bool found;
   };
+  // Laid out by hand, so that each note stays beside its case.
+  // clang-format off
   const Case cases[] = {
       {1, CellKind::Platform, 0.0, true},
       {2, CellKind::Solid, 0.0, false},   // v = 0 examines row ty + 1 only
@@ -75,6 +80,7 @@ TEST(ObjectProbes, FloorProbeRowsAndKinds) {
       {-4, CellKind::Solid, -2.0, false},
       {0, CellKind::Solid, 0.0, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     OpenRoom();
     SetGridCell(60, 60 + c.cellRow, c.kind);
@@ -101,7 +107,7 @@ TEST(ObjectProbes, DropEnemyLandsOnTheFloorUnderItsCentre) {
   EnemyRecord& e = world::enemies[3];
   e.width = 20;
   e.height = 20;
-  e.x = 50;         // centre column 60, over the block (columns 48..95)
+  e.x = 50;                  // centre column 60, over the block (columns 48..95)
   e.y = 64 - 20 - 5 + 0.25;  // lowest row 5 pixels above the block's top row 64
   e.vy = 2.5;
   DropEnemyToFloor(3);

@@ -228,8 +228,8 @@ TEST(PlayerSlide, StopsAtAWallAndStandsUpAtOnce) {
   // gap: empty columns between her right side and the wall.
   const struct {
     int gap;
-    int frames;     // frame on which she stands up
-    double moved;   // in all
+    int frames;    // frame on which she stands up
+    double moved;  // in all
   } cases[] = {{10, 3, 9}, {3, 1, 2}, {1, 1, 0}, {0, 1, 0}, {60, 25, 52}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gap);
@@ -269,10 +269,9 @@ TEST(PlayerSlide, HeadroomTestsTheRowOfHerStandingTopOverHerWidth) {
     CellKind kind;
     int stuck;
   } cases[] = {
-      {left, top, CellKind::Solid, 1},        {right, top, CellKind::Solid, 1},
-      {left - 1, top, CellKind::Solid, 0},    {right + 1, top, CellKind::Solid, 0},
-      {left, top - 1, CellKind::Solid, 0},    {left, top + 1, CellKind::Solid, 0},
-      {right, top, CellKind::LiftTop, 1},     {right, top, CellKind::Platform, 0},
+      {left, top, CellKind::Solid, 1},      {right, top, CellKind::Solid, 1},    {left - 1, top, CellKind::Solid, 0},
+      {right + 1, top, CellKind::Solid, 0}, {left, top - 1, CellKind::Solid, 0}, {left, top + 1, CellKind::Solid, 0},
+      {right, top, CellKind::LiftTop, 1},   {right, top, CellKind::Platform, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " kind " << static_cast<int>(c.kind));
@@ -433,7 +432,9 @@ TEST(PlayerKnife, ThrownRightStartsBesideHerAndLeaves320PixelsAway) {
   for (int frame = 0; frame < 60 && knife.active == 1; ++frame) {
     lastX = knife.x;
     StepWorld(frame == 20 ? kProjectile : kNoKey);  // one knife at a time
-    if (frame >= 14) { EXPECT_EQ(player.knifeTimer, 0) << frame; }  // the throw ended on its 20th
+    if (frame >= 14) {
+      EXPECT_EQ(player.knifeTimer, 0) << frame;
+    }  // the throw ended on its 20th
     EXPECT_DOUBLE_EQ(knife.x, 116 + 10.0 * knife.age);
   }
   EXPECT_EQ(knife.active, 0);
@@ -511,7 +512,9 @@ TEST(PlayerTimeStop, FullGaugeFreezesTheWorldForNinetyFrames) {
     stepsSeen.clear();
     StepWorld(frame == 0 ? kSpecial : kNoKey);
     if (!EnemiesMoved()) frozen.push_back(frame);
-    if (frame == 0) { EXPECT_EQ(player.timeGauge, 8900); }
+    if (frame == 0) {
+      EXPECT_EQ(player.timeGauge, 8900);
+    }
   }
   SetWorldStepObserver(nullptr);
   ASSERT_EQ(frozen.size(), 90u);
@@ -528,8 +531,7 @@ TEST(PlayerTimeStop, NothingBelowAFullGaugeOrDuringAWindUp) {
     bool inWindUp;
     int active;
     int gaugeAfter;
-  } cases[] = {{8999, false, 0, 8999}, {9000, true, 0, 9000}, {9000, false, 1, 8900},
-               {9500, false, 1, 9000}};
+  } cases[] = {{8999, false, 0, 8999}, {9000, true, 0, 9000}, {9000, false, 1, 8900}, {9500, false, 1, 9000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.gauge << " " << c.inWindUp);
     EnterRoom();
@@ -564,7 +566,9 @@ TEST(PlayerHurt, KnockBackLockAndInvincibility) {
     for (int frame = 1; frame <= 92; ++frame) {
       StepWorld(toward);
       const double pushed = frame <= 10 ? frame : frame <= 15 ? 10 : 10 + 0.2 * std::min(frame - 15, 5);
-      if (frame <= 22) { EXPECT_NEAR((player.x - 300) * away, pushed, 1e-9) << frame; }
+      if (frame <= 22) {
+        EXPECT_NEAR((player.x - 300) * away, pushed, 1e-9) << frame;
+      }
       EXPECT_EQ(player.controlLock, frame <= 21 ? 1 : 0) << frame;
       EXPECT_EQ(player.hurt, frame <= 90 ? 1 : 0) << frame;
       EXPECT_EQ(player.facing, side) << frame;

@@ -97,8 +97,7 @@ TEST(PlayerWalk, LocksAndStuckStopHer) {
     int controlLock, actionLock, airborne, headroomStuck;
     bool moves;
   } cases[] = {
-      {0, 0, 0, 0, true}, {1, 0, 0, 0, false}, {0, 1, 0, 0, false},
-      {0, 0, 0, 1, false}, {0, 1, 1, 0, true},
+      {0, 0, 0, 0, true}, {1, 0, 0, 0, false}, {0, 1, 0, 0, false}, {0, 0, 0, 1, false}, {0, 1, 1, 0, true},
   };
   for (const auto& c : cases) {
     ResetWorld();
@@ -230,8 +229,7 @@ TEST(PlayerJump, PressBufferedUpToNineFramesBeforeLanding) {
     player.y -= 120;
     player.airJumpsLeft = 0;
     // Pressed and held until the landing (a release on the landing frame would cut the jump).
-    for (int frame = 1; frame <= landing; ++frame)
-      StepWorld(frame >= landing - early ? kJump : kNoKey);
+    for (int frame = 1; frame <= landing; ++frame) StepWorld(frame >= landing - early ? kJump : kNoKey);
     const bool jumped = player.vy == -35;
     EXPECT_EQ(jumped, early <= 9) << early;
     EXPECT_EQ(player.airborne, jumped ? 1 : 0) << early;
@@ -355,7 +353,7 @@ TEST(PlayerJump, CeilingBump) {
     ResetWorld();
     LoadFixtureMap(art);
     StandAt(200);
-    StepWorld(kJump);  // lifts off: top row 148, then 3.5 a frame up to the bump on frame 6
+    StepWorld(kJump);                // lifts off: top row 148, then 3.5 a frame up to the bump on frame 6
     player.airJumpsLeft = airJumps;  // on the ground the actions give the air jump back
     ClearSoundLog();
     std::vector<double> ys, vys;

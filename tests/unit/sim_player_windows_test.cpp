@@ -137,7 +137,7 @@ TEST(PlayerWindows, SwingWindUpHoldsOffTheOtherActionsUntilItsBladeIsOut) {
     Then then;
     int pressFrame;
     bool starts;
-  } cases[] = {{Then::AirJump, 5, false}, {Then::AirJump, 6, true}, {Then::Knife, 5, false},
+  } cases[] = {{Then::AirJump, 5, false}, {Then::AirJump, 6, true},   {Then::Knife, 5, false},
                {Then::Knife, 6, true},    {Then::TimeStop, 4, false}, {Then::TimeStop, 5, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.then) << " on frame " << c.pressFrame);

@@ -57,16 +57,13 @@ TEST(ShotKinds, EachKindEndsInItsOwnUpdate) {
     int lastUpdate;
   };
   const Case cases[] = {
-      {ShotKind::IceWaveLeft, 0, 70},     {ShotKind::IceWaveRight, 0, 70},
-      {ShotKind::TrailBeam, 0.3, 25},     {ShotKind::SpikeWaveLeft, 0, 30},
-      {ShotKind::SpikeWaveRight, 0, 30},  {ShotKind::SpikeWaveLeft, 1, 15},
-      {ShotKind::SpikeWaveRight, 1, 15},  {ShotKind::DelayedBeam, 0, 90},
-      {ShotKind::BeamSegment, 0, 16},     {ShotKind::BurstSeed, 1, 21},
-      {ShotKind::SlashWave, 0, 11},       {ShotKind::FullWidthBeam, 0, 11},
-      {ShotKind::FullWidthWave, 0, 16},   {ShotKind::SpiralCoinCcw, 0, 3601},
-      {ShotKind::SpiralCoinCw, 0, 3601},  {ShotKind::HomingMissile, 0, 600},
-      {ShotKind::FirePillarLeft, 0, 30},  {ShotKind::FirePillarRight, 0, 30},
-      {ShotKind::ScatterShot, 0.2, 21},   {ShotKind::AimingShot, 0, 240},
+      {ShotKind::IceWaveLeft, 0, 70},    {ShotKind::IceWaveRight, 0, 70},    {ShotKind::TrailBeam, 0.3, 25},
+      {ShotKind::SpikeWaveLeft, 0, 30},  {ShotKind::SpikeWaveRight, 0, 30},  {ShotKind::SpikeWaveLeft, 1, 15},
+      {ShotKind::SpikeWaveRight, 1, 15}, {ShotKind::DelayedBeam, 0, 90},     {ShotKind::BeamSegment, 0, 16},
+      {ShotKind::BurstSeed, 1, 21},      {ShotKind::SlashWave, 0, 11},       {ShotKind::FullWidthBeam, 0, 11},
+      {ShotKind::FullWidthWave, 0, 16},  {ShotKind::SpiralCoinCcw, 0, 3601}, {ShotKind::SpiralCoinCw, 0, 3601},
+      {ShotKind::HomingMissile, 0, 600}, {ShotKind::FirePillarLeft, 0, 30},  {ShotKind::FirePillarRight, 0, 30},
+      {ShotKind::ScatterShot, 0.2, 21},  {ShotKind::AimingShot, 0, 240},
   };
   for (const Case& c : cases) {
     FloorMap();
@@ -79,9 +76,7 @@ TEST(ShotKinds, IcePillarsStandOnTheFloorShrinkingAndStepFivePixels) {
   FloorMap();
   SpawnEnemyShot(ShotKind::IceWaveLeft, 1, 480, 100, 0);
   const ShotRecord& s = enemyShots[0];
-  const struct {
-    int update, height;
-  } heights[] = {{1, 59}, {8, 53}, {35, 30}, {69, 0}};
+  const struct { int update, height; } heights[] = {{1, 59}, {8, 53}, {35, 30}, {69, 0}};
   int done = 0;
   for (const auto& h : heights) {
     for (; done < h.update; ++done) UpdateEnemyShots();
@@ -106,12 +101,12 @@ TEST(ShotKinds, GroundWavesStopAtTheMapMargin) {
   };
   // The map is 960 wide; the ice spacing is 5, the spikes' 2 (mode 0) or 6 (mode 1).
   const Case cases[] = {
-      {ShotKind::IceWaveLeft, 5, 0, 100, NAN},       {ShotKind::IceWaveLeft, 5.5, 0, 100, 0.5},
-      {ShotKind::IceWaveRight, 935, 0, 800, NAN},    {ShotKind::IceWaveRight, 934.5, 0, 800, 939.5},
-      {ShotKind::SpikeWaveLeft, 2, 0, 100, NAN},     {ShotKind::SpikeWaveLeft, 2.5, 0, 100, 0.5},
-      {ShotKind::SpikeWaveLeft, 6, 1, 100, NAN},     {ShotKind::SpikeWaveLeft, 6.5, 1, 100, 0.5},
-      {ShotKind::SpikeWaveRight, 949, 0, 800, NAN},  {ShotKind::SpikeWaveRight, 948.5, 0, 800, 950.5},
-      {ShotKind::SpikeWaveRight, 945, 1, 800, NAN},  {ShotKind::SpikeWaveRight, 944.5, 1, 800, 950.5},
+      {ShotKind::IceWaveLeft, 5, 0, 100, NAN},      {ShotKind::IceWaveLeft, 5.5, 0, 100, 0.5},
+      {ShotKind::IceWaveRight, 935, 0, 800, NAN},   {ShotKind::IceWaveRight, 934.5, 0, 800, 939.5},
+      {ShotKind::SpikeWaveLeft, 2, 0, 100, NAN},    {ShotKind::SpikeWaveLeft, 2.5, 0, 100, 0.5},
+      {ShotKind::SpikeWaveLeft, 6, 1, 100, NAN},    {ShotKind::SpikeWaveLeft, 6.5, 1, 100, 0.5},
+      {ShotKind::SpikeWaveRight, 949, 0, 800, NAN}, {ShotKind::SpikeWaveRight, 948.5, 0, 800, 950.5},
+      {ShotKind::SpikeWaveRight, 945, 1, 800, NAN}, {ShotKind::SpikeWaveRight, 944.5, 1, 800, 950.5},
   };
   for (const Case& c : cases) {
     FloorMap();
@@ -230,9 +225,9 @@ TEST(ShotKinds, SpiralCoinsTurnByDegrees) {
     double x, y, radius;  // top-left corner relative to the centre
   };
   const Case cases[] = {
-      {ShotKind::SpiralCoinCcw, 0, 45, 67.5, 0, 67.5},   {ShotKind::SpiralCoinCw, 0, 45, -67.5, 0, 67.5},
-      {ShotKind::SpiralCoinCcw, 0, 90, 0, -135, 135},    {ShotKind::SpiralCoinCcw, 1, 181, NAN, NAN, 271.5},
-      {ShotKind::SpiralCoinCcw, 1, 362, 0, 0, 0},        {ShotKind::SpiralCoinCcw, 0, 362, NAN, NAN, 543},
+      {ShotKind::SpiralCoinCcw, 0, 45, 67.5, 0, 67.5}, {ShotKind::SpiralCoinCw, 0, 45, -67.5, 0, 67.5},
+      {ShotKind::SpiralCoinCcw, 0, 90, 0, -135, 135},  {ShotKind::SpiralCoinCcw, 1, 181, NAN, NAN, 271.5},
+      {ShotKind::SpiralCoinCcw, 1, 362, 0, 0, 0},      {ShotKind::SpiralCoinCcw, 0, 362, NAN, NAN, 543},
       {ShotKind::SpiralCoinCw, 1, 400, NAN, NAN, -57},
   };
   for (const Case& c : cases) {
@@ -270,7 +265,8 @@ TEST(ShotKinds, TheTurnRuleTakesTheShorterArc) {
       {-3.0, 0.5, -3.0 - r},                // through -pi
       {-3.13, 0.2, -3.13 - r + 6.2831853},  // ... and wraps round
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(TurnToward(c.angle, c.bearing, r), c.expected) << c.angle << " " << c.bearing;
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(TurnToward(c.angle, c.bearing, r), c.expected) << c.angle << " " << c.bearing;
 }
 
 TEST(ShotKinds, ATrailGrowsASegmentTurnedTowardTheHeroine) {
@@ -443,7 +439,7 @@ TEST(ShotKinds, AScatterShotBecomesAnAimingShotThatAimsOnce) {
   ASSERT_TRUE(ShotIs(aiming, ShotKind::AimingShot));
   EXPECT_DOUBLE_EQ(aiming.x, 484);  // centred where the scatter shot's box was after its 21st move
   EXPECT_DOUBLE_EQ(aiming.y, 100);
-  EXPECT_EQ(aiming.age, 1);  // it lies after its parent, so it was updated in the same pass
+  EXPECT_EQ(aiming.age, 1);                         // it lies after its parent, so it was updated in the same pass
   for (int n = 0; n < 44; ++n) UpdateEnemyShots();  // its 45th update: aims, does not move
   EXPECT_DOUBLE_EQ(aiming.x, 484);
   const double dx = 488 - 487.0;
@@ -503,9 +499,9 @@ TEST(ShotKinds, ShotsHurtTheHeroineOnlyWhilePlaying) {
     int timeStop;
     bool hurts;
   };
-  const Case cases[] = {{StagePhase::Intro, 0, false},        {StagePhase::Playing, 0, true},
-                        {StagePhase::Playing, 1, true},       {StagePhase::Dying, 0, false},
-                        {StagePhase::Cleared, 0, false},      {StagePhase::BossEntrance, 0, false},
+  const Case cases[] = {{StagePhase::Intro, 0, false},       {StagePhase::Playing, 0, true},
+                        {StagePhase::Playing, 1, true},      {StagePhase::Dying, 0, false},
+                        {StagePhase::Cleared, 0, false},     {StagePhase::BossEntrance, 0, false},
                         {StagePhase::BossDefeated, 0, false}};
   for (const Case& c : cases) {
     FloorMap();
@@ -514,7 +510,8 @@ TEST(ShotKinds, ShotsHurtTheHeroineOnlyWhilePlaying) {
     SetPhase(c.phase);
     SpawnEnemyShot(ShotKind::SlashWave, 2, 450, 190, 0);  // covers her from (480, 197)
     testing_support::StepWorld(kNoKey);
-    const std::string what = "phase " + std::to_string(static_cast<int>(c.phase)) + " stop " + std::to_string(c.timeStop);
+    const std::string what =
+        "phase " + std::to_string(static_cast<int>(c.phase)) + " stop " + std::to_string(c.timeStop);
     EXPECT_EQ(world::player.hp, c.hurts ? 6 : 8) << what;
     EXPECT_EQ(enemyShots[0].age, c.timeStop ? 0 : 1) << what;
   }

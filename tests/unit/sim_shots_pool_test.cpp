@@ -113,9 +113,8 @@ TEST(ShotPool, SidewaysShotsTurnTowardTheHeroineAndStayStillLevelWithHer) {
   };
   // Spawned at x 100: the orb compares 106, the blast 120.
   const Case cases[] = {
-      {ShotKind::HorizontalOrb, 90, -2}, {ShotKind::HorizontalOrb, 98, 0},
-      {ShotKind::HorizontalOrb, 99, 2},  {ShotKind::WaveBlast, 111, -7},
-      {ShotKind::WaveBlast, 112, 0},     {ShotKind::WaveBlast, 113, 7},
+      {ShotKind::HorizontalOrb, 90, -2}, {ShotKind::HorizontalOrb, 98, 0}, {ShotKind::HorizontalOrb, 99, 2},
+      {ShotKind::WaveBlast, 111, -7},    {ShotKind::WaveBlast, 112, 0},    {ShotKind::WaveBlast, 113, 7},
   };
   for (const Case& c : cases) {
     OpenMap();
@@ -135,9 +134,8 @@ TEST(ShotPool, SeedsAreThrownUpwardTowardTheHeroineSide) {
   };
   // Spawned with centre x 100, so the compared x is 106; her centre is heroineX + 8.
   const Case cases[] = {
-      {ShotKind::LobbedSeed, 99, 30, 60},   {ShotKind::LobbedSeed, 98, 120, 150},
-      {ShotKind::LobbedSeed, 20, 120, 150}, {ShotKind::BurstSeed, 99, 50, 80},
-      {ShotKind::BurstSeed, 98, 120, 150},
+      {ShotKind::LobbedSeed, 99, 30, 60}, {ShotKind::LobbedSeed, 98, 120, 150}, {ShotKind::LobbedSeed, 20, 120, 150},
+      {ShotKind::BurstSeed, 99, 50, 80},  {ShotKind::BurstSeed, 98, 120, 150},
   };
   for (const Case& c : cases) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
@@ -228,14 +226,14 @@ TEST(ShotPool, CullingKeepsTheBoundsAndFreesWhatLiesBeyond) {
     bool kept;
   };
   const Case cases[] = {
-      {300, 300, 0, 300, true},       {300, 300, -0.01, 300, false},    // map left
-      {700, 300, 960, 300, true},     {700, 300, 960.01, 300, false},   // map right
-      {300, 200, 300, 0, true},       {300, 200, 300, -0.01, false},    // map top
-      {300, 500, 300, 640, true},     {300, 500, 300, 640.01, false},   // map bottom
-      {400, 300, 80, 300, true},      {400, 300, 79.99, 300, false},    // a screen left of her
-      {400, 300, 720, 300, true},     {400, 300, 720.01, 300, false},   // right
-      {400, 300, 400, 60, true},      {400, 300, 400, 59.99, false},    // above
-      {400, 300, 400, 540, true},     {400, 300, 400, 540.01, false},   // below
+      {300, 300, 0, 300, true},   {300, 300, -0.01, 300, false},   // map left
+      {700, 300, 960, 300, true}, {700, 300, 960.01, 300, false},  // map right
+      {300, 200, 300, 0, true},   {300, 200, 300, -0.01, false},   // map top
+      {300, 500, 300, 640, true}, {300, 500, 300, 640.01, false},  // map bottom
+      {400, 300, 80, 300, true},  {400, 300, 79.99, 300, false},   // a screen left of her
+      {400, 300, 720, 300, true}, {400, 300, 720.01, 300, false},  // right
+      {400, 300, 400, 60, true},  {400, 300, 400, 59.99, false},   // above
+      {400, 300, 400, 540, true}, {400, 300, 400, 540.01, false},  // below
   };
   for (const Case& c : cases) {
     for (ShotKind kind : {ShotKind::AngledPellet, ShotKind::DelayedBeam, ShotKind::FirePillarLeft}) {
@@ -249,8 +247,8 @@ TEST(ShotPool, CullingKeepsTheBoundsAndFreesWhatLiesBeyond) {
       s.y = c.y;
       // None of them moves in its first update.
       UpdateEnemyShots();
-      EXPECT_EQ(s.active == 1, c.kept)
-          << "kind " << s.kind << " at (" << c.x << ", " << c.y << ") heroine (" << c.hx << ", " << c.hy << ")";
+      EXPECT_EQ(s.active == 1, c.kept) << "kind " << s.kind << " at (" << c.x << ", " << c.y << ") heroine (" << c.hx
+                                       << ", " << c.hy << ")";
     }
   }
 }
@@ -296,8 +294,8 @@ TEST(ShotPool, TheUnboundedKindsIgnoreTheMapAndTheHeroine) {
 }
 
 TEST(ShotPool, StraightMoversEndInTheUpdateThatMakesTheirAge240) {
-  for (ShotKind kind : {ShotKind::AimedPellet, ShotKind::HorizontalOrb, ShotKind::RadialPellet,
-                        ShotKind::AngledPellet, ShotKind::WaveBlast, ShotKind::BouncingPellet}) {
+  for (ShotKind kind : {ShotKind::AimedPellet, ShotKind::HorizontalOrb, ShotKind::RadialPellet, ShotKind::AngledPellet,
+                        ShotKind::WaveBlast, ShotKind::BouncingPellet}) {
     OpenMap();
     PlaceHeroine(400, 300);
     ShotRecord& s = enemyShots[0];

@@ -44,26 +44,25 @@ TEST(StageCsvParse, EdgeCases) {
   std::string manyRows;
   for (int i = 0; i < 125; ++i) manyRows += std::to_string(i % 10 + 1) + "\n";
 
+  // Laid out by hand: the formatter would break the string that is cut to end an octal escape.
+  // clang-format off
   const std::vector<ParseCase> cases = {
       {"two CRLF lines", "1,2\r\n3,4\r\n", {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}, {2, 0, 0}},
        {{2, 1, 0}, {0, 2, 0}}},
       {"no final newline", "1,2\n3,4", {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}}, {{2, 0, 0}}},
-      {"five-digit field stops the parse", "1,12345,3\n4", {{0, 0, 1}},
-       {{0, 1, 0}, {0, 2, 0}, {1, 0, 0}}},
+      {"five-digit field stops the parse", "1,12345,3\n4", {{0, 0, 1}}, {{0, 1, 0}, {0, 2, 0}, {1, 0, 0}}},
       {"four characters with CR fit", "123\r\n7", {{0, 0, 123}, {1, 0, 7}}, {}},
       {"four digits and CR stop", "1234\r\n7", {}, {{0, 0, 0}, {1, 0, 0}}},
-      {"empty fields", "1,,3\n,\n", {{0, 0, 1}, {0, 1, 0}, {0, 2, 3}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}},
-       {{1, 2, 0}}},
+      {"empty fields", "1,,3\n,\n", {{0, 0, 1}, {0, 1, 0}, {0, 2, 3}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {{1, 2, 0}}},
       {"signs and spaces", "-5, 7,+3,x2\n", {{0, 0, -5}, {0, 1, 7}, {0, 2, 3}, {0, 3, 0}}, {}},
       {"0xFF data byte ends the file", "1,2\xff,3", {{0, 0, 1}, {0, 1, 2}}, {{0, 2, 0}}},
       {"NUL ends a field's digits", std::string("1\0" "2,4", 5), {{0, 0, 1}, {0, 1, 4}}, {}},
       {"empty file", "", {{0, 0, 0}}, {{0, 1, 0}, {1, 0, 0}}},
       {"CR-only line ends run into one long field", "1\r2\r3\r", {}, {{0, 0, 0}, {1, 0, 0}}},
-      {"columns past the table are dropped", longRow,
-       {{0, 0, 3}, {0, 999, 3}, {1, 0, 5}}, {{1, 1, 0}}},
-      {"rows past the table are dropped", manyRows,
-       {{0, 0, 1}, {119, 0, 10}, {118, 0, 9}}, {{0, 1, 0}, {119, 1, 0}}},
+      {"columns past the table are dropped", longRow, {{0, 0, 3}, {0, 999, 3}, {1, 0, 5}}, {{1, 1, 0}}},
+      {"rows past the table are dropped", manyRows, {{0, 0, 1}, {119, 0, 10}, {118, 0, 9}}, {{0, 1, 0}, {119, 1, 0}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FillTileCodes(kUntouched);
@@ -127,9 +126,17 @@ TEST(CheckedConversion, TruncatesTowardZeroAndSaturates) {
     double in;
     std::int32_t out;
   } cases[] = {
-      {-0.5, 0}, {0.999, 0}, {1.9, 1}, {-1.9, -1}, {4799.99, 4799},
-      {3e9, kMax}, {-3e9, kMin}, {1e300, kMax}, {std::numeric_limits<double>::infinity(), kMax},
-      {-std::numeric_limits<double>::infinity(), kMin}, {std::nan(""), kMin},
+      {-0.5, 0},
+      {0.999, 0},
+      {1.9, 1},
+      {-1.9, -1},
+      {4799.99, 4799},
+      {3e9, kMax},
+      {-3e9, kMin},
+      {1e300, kMax},
+      {std::numeric_limits<double>::infinity(), kMax},
+      {-std::numeric_limits<double>::infinity(), kMin},
+      {std::nan(""), kMin},
   };
   for (const auto& c : cases) EXPECT_EQ(TruncToInt(c.in), c.out) << c.in;
 }
@@ -155,8 +162,7 @@ TEST(CollisionGrid, TileClassesPerScene) {
                                                            : CellKind::Empty;
         EXPECT_EQ(TileClass(s, code), expected) << "scene " << s << " code " << code;
       }
-  for (int code : {INT_MIN, -5, 256, 257, 9999, INT_MAX})
-    EXPECT_EQ(TileClass(2, code), CellKind::Empty) << code;
+  for (int code : {INT_MIN, -5, 256, 257, 9999, INT_MAX}) EXPECT_EQ(TileClass(2, code), CellKind::Empty) << code;
 }
 
 TEST(CollisionGrid, PlatformOnlyOnItsTopRowAndStageOneCodes) {

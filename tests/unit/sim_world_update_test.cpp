@@ -24,7 +24,7 @@ std::vector<WorldStep> TraceOneFrame(StagePhase phase, bool timeStopped) {
   LoadFixtureMap({"          ", "          ", "          ", "          ", "##########"});
   PlaceHeroineOnFloor(60, 64);
   enemyCount = 3;
-  world::enemies[1].active = 1;  // only the one in play is checked
+  world::enemies[1].active = 1;                         // only the one in play is checked
   world::enemies[0].dead = world::enemies[2].dead = 1;  // the activation keeps these out
   player.timeStopActive = timeStopped ? 1 : 0;
   SetPhase(phase);
@@ -48,12 +48,11 @@ TEST(WorldUpdate, PhaseTable) {
   };
   for (const Row& row : rows)
     for (bool timeStopped : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "phase " << static_cast<int>(row.phase) << " stopped "
-                                      << timeStopped);
+      SCOPED_TRACE(testing::Message() << "phase " << static_cast<int>(row.phase) << " stopped " << timeStopped);
       std::vector<S> expected{S::ShiftInput};
       if (row.readsInput) expected.push_back(S::ReadInput);
-      expected.insert(expected.end(), {S::UpdateItems, S::UpdateEnemyActivation, S::EnemyChecks,
-                                       S::UpdateLiftActivity});
+      expected.insert(expected.end(),
+                      {S::UpdateItems, S::UpdateEnemyActivation, S::EnemyChecks, S::UpdateLiftActivity});
       if (!timeStopped) expected.insert(expected.end(), {S::UpdateEnemies, S::UpdateEnemyShots, S::MoveLifts});
       if (row.shotsHit) expected.push_back(S::CheckShotsHitPlayer);
       if (row.playerSteps) expected.push_back(S::PlayerSteps);
@@ -70,9 +69,9 @@ TEST(WorldUpdate, HeldFlagsAndTheHeroineByPhase) {
     StagePhase phase;
     bool walksOnSceneFlag, walksOnKey, falls;
   } cases[] = {
-      {StagePhase::Intro, false, false, false},       {StagePhase::Playing, false, true, true},
-      {StagePhase::Dying, false, false, false},       {StagePhase::Cleared, true, false, true},
-      {StagePhase::BossEntrance, true, false, true},  {StagePhase::BossDefeated, false, true, true},
+      {StagePhase::Intro, false, false, false},      {StagePhase::Playing, false, true, true},
+      {StagePhase::Dying, false, false, false},      {StagePhase::Cleared, true, false, true},
+      {StagePhase::BossEntrance, true, false, true}, {StagePhase::BossDefeated, false, true, true},
   };
   for (const auto& c : cases) {
     const int phase = static_cast<int>(c.phase);
@@ -118,7 +117,7 @@ TEST(WorldUpdate, EnemyHurtFlagClearsAfterFiveFramesEvenInTimeStop) {
   }
   StepWorld();
   EXPECT_EQ(hit.hurtTimer, 5);  // no longer hurt: the timer stops
-  EXPECT_EQ(killed.hurt, 1);  // never cleared on a dead enemy, which left play at once
+  EXPECT_EQ(killed.hurt, 1);    // never cleared on a dead enemy, which left play at once
   EXPECT_EQ(killed.active, 0);
   EXPECT_EQ(asleep.hurt, 1);  // inactive: untouched until activated again
   EXPECT_EQ(asleep.hurtTimer, 0);

@@ -232,7 +232,7 @@ TEST(WavReader, CommonFormatsLoadInEveryLayout) {
     double minSnr;  // 0: every sample exact (8-bit: exact to its top byte)
   };
   const Format formats[] = {
-      {"8-bit PCM", 1, 8, 0},   {"16-bit PCM", 1, 16, 0}, {"24-bit PCM", 1, 24, 0},
+      {"8-bit PCM", 1, 8, 0},   {"16-bit PCM", 1, 16, 0},   {"24-bit PCM", 1, 24, 0},
       {"32-bit PCM", 1, 32, 0}, {"32-bit float", 3, 32, 0}, {"A-law", 6, 8, 35},
       {"mu-law", 7, 8, 35},     {"IMA ADPCM", 0x11, 4, 25}, {"MS ADPCM", 2, 4, 25},
   };
@@ -268,8 +268,8 @@ TEST(WavReader, CommonFormatsLoadInEveryLayout) {
           const bool ima = f.tag == 0x11;
           validBits = ima ? ImaSamplesPerBlock(w.blockAlign, l.channels) : MsSamplesPerBlock(w.blockAlign, l.channels);
           w.extra = ima ? Le16(validBits) : MsAdpcmExtra(validBits);
-          data = ima ? EncodeImaAdpcm(signal, l.channels, w.blockAlign)
-                     : EncodeMsAdpcm(signal, l.channels, w.blockAlign);
+          data =
+              ima ? EncodeImaAdpcm(signal, l.channels, w.blockAlign) : EncodeMsAdpcm(signal, l.channels, w.blockAlign);
           fact = frames;
         }
         if (extensible) {
@@ -411,8 +411,8 @@ TEST(RateConversion, LengthScalesExactlyAndLevelsHold) {
     int rate;
     std::size_t frames, expected;
   };
-  for (Case c : {Case{22050, 22050, 44100}, Case{11025, 1001, 4004}, Case{48000, 48000, 44100},
-                 Case{44100, 777, 777}, Case{8000, 3, 17}}) {
+  for (Case c : {Case{22050, 22050, 44100}, Case{11025, 1001, 4004}, Case{48000, 48000, 44100}, Case{44100, 777, 777},
+                 Case{8000, 3, 17}}) {
     SCOPED_TRACE(c.rate);
     DecodedSound in;
     in.rate = c.rate;

@@ -59,8 +59,7 @@ TEST_F(SoundLoading, ASoundPastTheBudgetGivesMinusOneBeforeItsMemoryIsTaken) {
   EXPECT_EQ(kitcore::SoundBudget().used, 0u);
   const auto lines = LinesNaming("long.wav");
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("needs 269.2 MiB once converted, more than the 256.0 MiB left for sounds"),
-            std::string::npos)
+  EXPECT_NE(lines[0].find("needs 269.2 MiB once converted, more than the 256.0 MiB left for sounds"), std::string::npos)
       << lines[0];
   WriteFileBytes("short.wav", Short());
   EXPECT_GT(LoadSound("short.wav", 3, -1), 0);

@@ -99,7 +99,8 @@ TEST_F(Mp3Playback, ALoopedTrackWrapsSeamlessly) {
   for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], samples[i % samples.size()]) << i;
   // The decoded tone is whole at the seam too: no jump wider than the tone's own steepest step.
   int steepest = 0, seam = 0;
-  for (std::size_t i = 2; i < samples.size(); i += 2) steepest = std::max(steepest, std::abs(samples[i] - samples[i - 2]));
+  for (std::size_t i = 2; i < samples.size(); i += 2)
+    steepest = std::max(steepest, std::abs(samples[i] - samples[i - 2]));
   seam = std::abs(out[frames * 2] - out[frames * 2 - 2]);
   EXPECT_LE(seam, steepest * 3 / 2);
 }
@@ -127,7 +128,8 @@ TEST_F(Mp3Playback, ALoopedStreamedTrackIsTheWholeDecodeAtEveryRate) {
     // At the rate it was made at, the tone is whole at the seam too: no jump wider than its own
     // steepest step (the encoder's filters blur the ends of the others).
     int steepest = 0;
-    for (std::size_t i = 2; i < samples.size(); i += 2) steepest = std::max(steepest, std::abs(samples[i] - samples[i - 2]));
+    for (std::size_t i = 2; i < samples.size(); i += 2)
+      steepest = std::max(steepest, std::abs(samples[i] - samples[i - 2]));
     if (c.rate == 44100) {
       EXPECT_LE(std::abs(out[frames * 2] - out[frames * 2 - 2]), steepest * 3 / 2);
     }
@@ -292,7 +294,8 @@ TEST_F(Mp3Playback, ATrackLongerThanThreeMinutesPlaysAsOneStream) {
   WriteFileBytes("long.mp3", file);
   kitcore::DecodedSound start;
   std::string reason;
-  ASSERT_TRUE(kitcore::DecodeMp3(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), start, reason, 22050));
+  ASSERT_TRUE(
+      kitcore::DecodeMp3(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), start, reason, 22050));
   const auto samples = kitcore::ConvertForMixer(start, 44100);
   const int track = LoadSound("long.mp3", 3, -1);
   ASSERT_GT(track, 0);

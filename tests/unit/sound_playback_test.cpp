@@ -125,8 +125,7 @@ TEST_F(SoundPlayback, ALoopWrapsWithoutAGapAndOverlapsWhenPlayedAgain) {
   ASSERT_EQ(PlaySound(s, 3, 1), 0);
   const auto both = Mix(441);
   const std::size_t offset = (441 * 3 + 17) % 441;
-  for (std::size_t i = 0; i < both.size(); ++i)
-    ASSERT_EQ(both[i], ramp[(offset + i) % 441] + ramp[i]) << i;
+  for (std::size_t i = 0; i < both.size(); ++i) ASSERT_EQ(both[i], ramp[(offset + i) % 441] + ramp[i]) << i;
 }
 
 TEST_F(SoundPlayback, StopSilencesEveryVoiceAndTheVolumeStays) {
@@ -258,9 +257,9 @@ TEST_F(SoundPlayback, AKitEndedWhileVoicesFadeOutKeepsNothingOfThem) {
 }
 
 TEST(SoundVolume, CurveMatchesTheTable) {
-  const std::pair<int, int> table[] = {{255, 0},     {254, -1},    {200, -105},  {191, -125},  {128, -299},
-                                       {64, -600},   {32, -901},   {16, -1202},  {8, -1503},   {2, -2105},
-                                       {1, -2406},   {0, -10000},  {-5, -10000}, {300, 0},     {256, 0}};
+  const std::pair<int, int> table[] = {{255, 0},   {254, -1},   {200, -105},  {191, -125}, {128, -299},
+                                       {64, -600}, {32, -901},  {16, -1202},  {8, -1503},  {2, -2105},
+                                       {1, -2406}, {0, -10000}, {-5, -10000}, {300, 0},    {256, 0}};
   for (auto [volume, attenuation] : table) EXPECT_EQ(kitcore::AttenuationForVolume(volume), attenuation) << volume;
   // The whole range stays within the floor and never rises as the volume falls.
   for (int v = 1; v <= 255; ++v) {

@@ -40,8 +40,7 @@ const std::vector<Fixture>& Fixtures() {
     for (Fixture& f : all) {
       kitcore::DecodedSound whole;
       std::string reason;
-      if (kitcore::DecodeSoundFile(reinterpret_cast<const std::uint8_t*>(f.file.data()), f.file.size(), whole,
-                                   reason))
+      if (kitcore::DecodeSoundFile(reinterpret_cast<const std::uint8_t*>(f.file.data()), f.file.size(), whole, reason))
         f.samples = kitcore::ConvertForMixer(whole, kDeviceRate);
     }
     return all;
@@ -54,8 +53,8 @@ const std::vector<Fixture>& Fixtures() {
 struct Player {
   explicit Player(const Fixture& fixture, std::size_t checkFrames = kCheckFrames) : fixture(fixture) {
     std::string reason;
-    opened = kitcore::OpenStreamSource({fixture.file.begin(), fixture.file.end()}, checkFrames, kDeviceRate, source,
-                                       reason);
+    opened =
+        kitcore::OpenStreamSource({fixture.file.begin(), fixture.file.end()}, checkFrames, kDeviceRate, source, reason);
     cursor = std::make_unique<StreamCursor>(source, kDeviceRate);
     voice.stream = cursor.get();
     voice.playing = voice.looping = true;
@@ -80,8 +79,8 @@ struct Player {
     for (std::size_t i = 0; i < out.size(); ++i) {
       const std::int32_t want = fixture.samples[Wrapped(from + i / 2) * 2 + i % 2];
       if (out[i] != want)
-        return ::testing::AssertionFailure() << "frame " << from + i / 2 << ": heard " << out[i] << ", the file has "
-                                             << want;
+        return ::testing::AssertionFailure()
+               << "frame " << from + i / 2 << ": heard " << out[i] << ", the file has " << want;
     }
     return ::testing::AssertionSuccess();
   }
@@ -106,8 +105,12 @@ TEST(StreamRefill, FixturesAreLongerThanTheirStartAndTheCutOneEndsEarly) {
 // A refill at any distance before the end decodes up to the end and stops there: the track stays
 // whole, the voice wraps onto its start, and what waits is exactly the rest of the track.
 TEST(StreamRefill, JustBeforeTheEndItDecodesToTheEndAndNoFurther) {
-  const std::size_t distances[] = {1, 700, StreamCursor::kStepFrames, StreamCursor::kStepFrames + 1,
-                                   StreamCursor::kAheadFrames - 1, StreamCursor::kAheadFrames + 300};
+  const std::size_t distances[] = {1,
+                                   700,
+                                   StreamCursor::kStepFrames,
+                                   StreamCursor::kStepFrames + 1,
+                                   StreamCursor::kAheadFrames - 1,
+                                   StreamCursor::kAheadFrames + 300};
   for (const Fixture& f : Fixtures())
     for (std::size_t d : distances) {
       SCOPED_TRACE(testing::Message() << f.what << ", " << d << " frames before the end");
@@ -206,8 +209,8 @@ TEST(StreamRefill, AVoiceStandingOnTheNewlyFoundEndWrapsOrEnds) {
   Fixture f{"48 kHz, tag counting twice its frames", WithInfoFrameCount(encoded, InfoFrameCount(encoded) * 2), {}};
   kitcore::DecodedSound whole;
   std::string reason;
-  ASSERT_TRUE(kitcore::DecodeSoundFile(reinterpret_cast<const std::uint8_t*>(f.file.data()), f.file.size(), whole,
-                                       reason))
+  ASSERT_TRUE(
+      kitcore::DecodeSoundFile(reinterpret_cast<const std::uint8_t*>(f.file.data()), f.file.size(), whole, reason))
       << reason;
   ASSERT_EQ(whole.rate, 48000);
   f.samples = kitcore::ConvertForMixer(whole, kDeviceRate);

@@ -156,6 +156,8 @@ TEST_F(Text, MalformedUtf8IsDrawnAsReplacementGlyphsWithoutReadingPastTheEnd) {
   kitcore::ClearPicture();
   DrawPlainText(10, 10, replaced(2).c_str(), kWhite, 0);
   ASSERT_FALSE(one == Snapshot());
+  // Laid out by hand: the formatter would break the strings that are cut to end a hex escape.
+  // clang-format off
   const struct {
     const char* what;
     const char* text;
@@ -172,6 +174,7 @@ TEST_F(Text, MalformedUtf8IsDrawnAsReplacementGlyphsWithoutReadingPastTheEnd) {
       {"past U+10FFFF", "\xF4\x90\x80\x80", replaced(4)},
       {"a sequence cut short by the next character", "\xE3\x82" "A", replaced(2) + "A"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string inMemory = std::string(c.text) + '\0' + "田";

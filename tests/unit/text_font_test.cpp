@@ -20,9 +20,8 @@ const char* const kFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 int DrawShortOfMemory() {
   testing_support::TempWorkingDir dir;
   OpenKitLog();
-  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(std::size_t{1} << 20, [] {
-    return DrawPlainText(0, 0, "A", 0xFFFFFFFFu, 0) == -1 ? 0 : 1;
-  });
+  const testing_support::ChildEnd end = testing_support::RunWithAddressSpaceCap(
+      std::size_t{1} << 20, [] { return DrawPlainText(0, 0, "A", 0xFFFFFFFFu, 0) == -1 ? 0 : 1; });
   CloseKitLog();
   std::fputs(testing_support::ReadFileBytes("Log.txt").c_str(), stderr);
   return end.exited && end.code == 0 ? 0 : 1;

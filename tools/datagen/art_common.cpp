@@ -26,8 +26,7 @@ void DrawFigure(Canvas& c, double fx, double fy, double s, const Pose& p, const 
         c.Line(hipX, hipY, k1.first, k1.second, col, 3.2 * s);
         c.Line(k1.first, k1.second, f.first, f.second, col, 2.8 * s);
         // A shoe pointing forward.
-        c.Line(f.first - 0.5 * s, f.second - 0.5 * s, f.first + 2.5 * s, f.second - 0.5 * s,
-               Shade(col, 0.6), 2.0 * s);
+        c.Line(f.first - 0.5 * s, f.second - 0.5 * s, f.first + 2.5 * s, f.second - 0.5 * s, Shade(col, 0.6), 2.0 * s);
     };
     auto arm = [&](double a, double elbow, Rgba sleeve, std::pair<double, double>* handOut) {
         auto e = Limb(shX, shY + 1 * s, a, upper);
@@ -42,8 +41,8 @@ void DrawFigure(Canvas& c, double fx, double fy, double s, const Pose& p, const 
     if (k.ponytail) {
         double back = -1.0 - p.hairFlow;
         double tx = headX - std::cos(p.lean) * 3 * s, ty = headY - 2 * s;
-        c.Line(tx, ty, tx + std::sin(back + kPi / 2 + 0.9) * 9 * s,
-               ty + std::cos(back + kPi / 2 + 0.9) * 9 * s, k.hair, 3.4 * s);
+        c.Line(tx, ty, tx + std::sin(back + kPi / 2 + 0.9) * 9 * s, ty + std::cos(back + kPi / 2 + 0.9) * 9 * s, k.hair,
+               3.4 * s);
     }
     arm(p.armB, p.elbowB, Shade(k.cloth, 0.7), nullptr);
     leg(p.legB, p.kneeB, Shade(k.legs, 0.75));
@@ -51,12 +50,16 @@ void DrawFigure(Canvas& c, double fx, double fy, double s, const Pose& p, const 
 
     // Body: a tapered torso and, for dresses, a flared skirt over the hips.
     double nx = std::cos(p.lean), ny = std::sin(p.lean);
-    c.Polygon({{shX - nx * 3.6 * s, shY - ny * 3.6 * s}, {shX + nx * 3.6 * s, shY + ny * 3.6 * s},
-               {hipX + nx * 3.2 * s, hipY + ny * 3.2 * s}, {hipX - nx * 3.2 * s, hipY - ny * 3.2 * s}},
+    c.Polygon({{shX - nx * 3.6 * s, shY - ny * 3.6 * s},
+               {shX + nx * 3.6 * s, shY + ny * 3.6 * s},
+               {hipX + nx * 3.2 * s, hipY + ny * 3.2 * s},
+               {hipX - nx * 3.2 * s, hipY - ny * 3.2 * s}},
               k.cloth);
     if (k.skirt) {
         double sy = hipY - 2 * s;
-        c.Polygon({{hipX - 3.5 * s, sy}, {hipX + 3.5 * s, sy}, {hipX + 7.0 * s, hipY + 6.5 * s},
+        c.Polygon({{hipX - 3.5 * s, sy},
+                   {hipX + 3.5 * s, sy},
+                   {hipX + 7.0 * s, hipY + 6.5 * s},
                    {hipX - 7.0 * s, hipY + 6.5 * s}},
                   k.cloth);
         c.Line(hipX - 7.0 * s, hipY + 6.0 * s, hipX + 7.0 * s, hipY + 6.0 * s, k.cloth2, 1.3 * s);
@@ -69,8 +72,7 @@ void DrawFigure(Canvas& c, double fx, double fy, double s, const Pose& p, const 
     c.Ellipse(headX - 1.0 * s, headY - 2.2 * s, headR * 1.02, headR * 0.62, k.hair);
     c.Ellipse(headX - 3.4 * s, headY + 0.5 * s, 2.0 * s, headR * 0.85, k.hair);
     if (k.hat) {
-        c.Polygon({{headX - 7 * s, headY - 3 * s}, {headX + 7 * s, headY - 3 * s},
-                   {headX + 1 * s, headY - 14 * s}},
+        c.Polygon({{headX - 7 * s, headY - 3 * s}, {headX + 7 * s, headY - 3 * s}, {headX + 1 * s, headY - 14 * s}},
                   k.hatColour);
         c.Line(headX - 7 * s, headY - 3 * s, headX + 7 * s, headY - 3 * s, k.accent, 1.5 * s);
     } else {
@@ -80,8 +82,8 @@ void DrawFigure(Canvas& c, double fx, double fy, double s, const Pose& p, const 
     if (p.eyesClosed)
         c.Line(headX + 1.5 * s, headY + 0.2 * s, headX + 3.4 * s, headY + 0.2 * s, k.outline, 1.0);
     else
-        c.Rect(int(std::lround(headX + 2.0 * s)), int(std::lround(headY - 0.8 * s)),
-               std::max(1, int(s)), std::max(2, int(2 * s)), k.outline);
+        c.Rect(int(std::lround(headX + 2.0 * s)), int(std::lround(headY - 0.8 * s)), std::max(1, int(s)),
+               std::max(2, int(2 * s)), k.outline);
 
     // Scarf end trailing behind the neck.
     c.Line(shX - 1 * s, shY, shX - 5 * s - p.hairFlow * 2 * s, shY + 3 * s, k.accent, 1.8 * s);
@@ -92,8 +94,8 @@ void DrawFigure(Canvas& c, double fx, double fy, double s, const Pose& p, const 
         double ex = hand.first + std::cos(p.swordAngle) * p.swordLength * s;
         double ey = hand.second + std::sin(p.swordAngle) * p.swordLength * s;
         c.Line(hand.first, hand.second, ex, ey, Rgba(210, 220, 235), 2.0 * s);
-        c.Line(hand.first, hand.second, hand.first + (ex - hand.first) * 0.2,
-               hand.second + (ey - hand.second) * 0.2, Rgba(120, 80, 40), 2.4 * s);
+        c.Line(hand.first, hand.second, hand.first + (ex - hand.first) * 0.2, hand.second + (ey - hand.second) * 0.2,
+               Rgba(120, 80, 40), 2.4 * s);
     }
 }
 

@@ -16,7 +16,7 @@ struct FigureLook {
     Rgba cloth{60, 110, 200};
     Rgba cloth2{230, 235, 245};  // apron, sash or trim
     Rgba legs{50, 50, 70};
-    Rgba accent{220, 60, 60};    // ribbon, scarf
+    Rgba accent{220, 60, 60};  // ribbon, scarf
     Rgba outline{24, 20, 32};
     bool ponytail = false;
     bool hat = false;
@@ -32,20 +32,19 @@ struct Pose {
     double armB = -0.35, elbowB = 0.3;
     double legF = 0.15, kneeF = 0.0;
     double legB = -0.15, kneeB = 0.0;
-    double crouch = 0.0;          // hips lowered by this many px (at scale 1)
+    double crouch = 0.0;  // hips lowered by this many px (at scale 1)
     double headTilt = 0.0;
-    double hairFlow = 0.0;        // ponytail swing, + trails back
-    double bob = 0.0;             // whole-body vertical offset
+    double hairFlow = 0.0;  // ponytail swing, + trails back
+    double bob = 0.0;       // whole-body vertical offset
     bool swordOn = false;
-    double swordAngle = 0.0;      // screen angle of the blade from +x, clockwise positive
+    double swordAngle = 0.0;  // screen angle of the blade from +x, clockwise positive
     double swordLength = 16.0;
     bool eyesClosed = false;
 };
 
 // Draws a figure whose feet rest on (footX, footY); `scale` 1 is about 40 px
 // tall. Adds no outline; call Canvas::Outline afterwards once for the sprite.
-void DrawFigure(Canvas& c, double footX, double footY, double scale, const Pose& p,
-                const FigureLook& look);
+void DrawFigure(Canvas& c, double footX, double footY, double scale, const Pose& p, const FigureLook& look);
 
 // A pair of translucent insect wings attached at (x, y).
 void DrawWings(Canvas& c, double x, double y, double size, double flap, Rgba tint);

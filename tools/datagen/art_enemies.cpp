@@ -25,7 +25,7 @@ Canvas Rotate(const Canvas& src, int w, int h, double angle, double dx = 0, doub
 Canvas Fuzzball(Rgba body, Rgba eye, int seed) {
     Canvas c(24, 24);
     Rng rng(uint64_t(seed) * 7919u + 3u);
-    for (int i = 0; i < 14; ++i) {   // tufts of fur around the rim
+    for (int i = 0; i < 14; ++i) {  // tufts of fur around the rim
         double a = i * 2 * kPi / 14 + rng.Range(-0.1, 0.1);
         c.Line(12, 12, 12 + std::cos(a) * 11.3, 12 + std::sin(a) * 11.3, Shade(body, 0.8), 2.2);
     }
@@ -50,8 +50,8 @@ FigureLook FairyLook(Rgba dress, Rgba hair) {
 }
 
 // A fairy of height about 40 * scale with wings behind her.
-Canvas Fairy(int w, int h, const FigureLook& k, const Pose& p, double scale, double flap,
-             Rgba wing, double footY = -1, double wingSize = 11) {
+Canvas Fairy(int w, int h, const FigureLook& k, const Pose& p, double scale, double flap, Rgba wing, double footY = -1,
+             double wingSize = 11) {
     Canvas c(w, h);
     double fy = footY < 0 ? h - 0.5 : footY;
     double shoulderY = fy - 26 * scale;
@@ -63,15 +63,20 @@ Canvas Fairy(int w, int h, const FigureLook& k, const Pose& p, double scale, dou
 
 Pose FairyPose(double arms, double legs) {
     Pose p;
-    p.armF = arms; p.armB = -arms * 0.7; p.legF = legs; p.legB = -legs; p.kneeF = 0.3; p.kneeB = 0.3;
+    p.armF = arms;
+    p.armB = -arms * 0.7;
+    p.legF = legs;
+    p.legB = -legs;
+    p.kneeF = 0.3;
+    p.kneeB = 0.3;
     return p;
 }
 
 Canvas Flower(Rgba petal, Rgba centre, double open, bool shooting, int sway) {
     Canvas c(32, 40);
     double cx = 16 + sway, top = 12;
-    c.Line(16, 39, cx, top + 4, Rgba(60, 150, 60), 3.0);                  // stem
-    c.Ellipse(10, 30, 6, 2.6, Rgba(70, 170, 70));                         // leaves
+    c.Line(16, 39, cx, top + 4, Rgba(60, 150, 60), 3.0);  // stem
+    c.Ellipse(10, 30, 6, 2.6, Rgba(70, 170, 70));         // leaves
     c.Ellipse(22, 26, 6, 2.6, Rgba(70, 170, 70));
     int petals = 7;
     for (int i = 0; i < petals; ++i) {
@@ -80,7 +85,7 @@ Canvas Flower(Rgba petal, Rgba centre, double open, bool shooting, int sway) {
     }
     c.Circle(cx, top, 5.5, centre);
     if (shooting) {
-        c.Circle(cx, top, 3.2, Rgba(90, 20, 30));                         // open mouth
+        c.Circle(cx, top, 3.2, Rgba(90, 20, 30));  // open mouth
         c.Circle(cx, top, 1.5, Rgba(255, 230, 120));
     } else {
         c.Rect(int(cx) - 2, int(top) - 2, 1, 2, kInk);
@@ -98,7 +103,7 @@ Canvas Bucket(int h, int mode, int phase) {
     double bottom = h - 1;
     double legLen = (mode == 3) ? 16 : (mode == 2 ? 4 : 0);
     double pailTop = bottom - legLen - 20, pailBot = bottom - legLen;
-    if (mode == 0) {   // rope up to the top edge
+    if (mode == 0) {  // rope up to the top edge
         c.Line(12, 0, 12, pailTop, Rgba(170, 140, 90), 1.2);
     }
     if (legLen > 0) {
@@ -118,7 +123,7 @@ Canvas Bucket(int h, int mode, int phase) {
         c.Rect(10, int(ey) - 1, 1, 1, kInk);
         c.Rect(15, int(ey) - 1, 1, 1, kInk);
     }
-    if (mode == 1) {   // wind lines while falling
+    if (mode == 1) {  // wind lines while falling
         c.Line(2, pailTop - 6, 2, pailTop - 1, Rgba(230, 230, 255, 180), 1);
         c.Line(22, pailTop - 6, 22, pailTop - 1, Rgba(230, 230, 255, 180), 1);
     }
@@ -135,7 +140,7 @@ Canvas Windmill(Rgba a, Rgba b) {
         c.Polygon({P(1, 0), P(13, -1), P(12, 6), P(3, 3)}, (i % 2) ? a : b);
     }
     c.Circle(14, 14, 3, Rgba(250, 240, 200));
-    c.Circle(16.5, 8, 1.5, Rgba(255, 255, 255));   // a notch that shows the turning
+    c.Circle(16.5, 8, 1.5, Rgba(255, 255, 255));  // a notch that shows the turning
     c.Outline(kInk);
     return c;
 }
@@ -172,26 +177,44 @@ Canvas Star(double phase) {
 
 FigureLook IceMage() {
     FigureLook k;
-    k.cloth = Rgba(150, 200, 240); k.cloth2 = Rgba(255, 255, 255); k.hair = Rgba(120, 170, 230);
-    k.legs = Rgba(70, 100, 160); k.accent = Rgba(60, 200, 230); k.hat = true; k.hatColour = Rgba(230, 240, 255);
+    k.cloth = Rgba(150, 200, 240);
+    k.cloth2 = Rgba(255, 255, 255);
+    k.hair = Rgba(120, 170, 230);
+    k.legs = Rgba(70, 100, 160);
+    k.accent = Rgba(60, 200, 230);
+    k.hat = true;
+    k.hatColour = Rgba(230, 240, 255);
     return k;
 }
 FigureLook Acrobat() {
     FigureLook k;
-    k.cloth = Rgba(70, 150, 70); k.cloth2 = Rgba(240, 200, 80); k.hair = Rgba(200, 90, 40);
-    k.legs = Rgba(50, 80, 40); k.accent = Rgba(240, 120, 40); k.skirt = false; k.ponytail = true;
+    k.cloth = Rgba(70, 150, 70);
+    k.cloth2 = Rgba(240, 200, 80);
+    k.hair = Rgba(200, 90, 40);
+    k.legs = Rgba(50, 80, 40);
+    k.accent = Rgba(240, 120, 40);
+    k.skirt = false;
+    k.ponytail = true;
     return k;
 }
 FigureLook GoldBlade() {
     FigureLook k;
-    k.cloth = Rgba(200, 160, 50); k.cloth2 = Rgba(120, 40, 40); k.hair = Rgba(250, 230, 150);
-    k.legs = Rgba(100, 70, 30); k.accent = Rgba(150, 30, 40);
+    k.cloth = Rgba(200, 160, 50);
+    k.cloth2 = Rgba(120, 40, 40);
+    k.hair = Rgba(250, 230, 150);
+    k.legs = Rgba(100, 70, 30);
+    k.accent = Rgba(150, 30, 40);
     return k;
 }
 FigureLook Witch() {
     FigureLook k;
-    k.cloth = Rgba(90, 40, 120); k.cloth2 = Rgba(230, 120, 40); k.hair = Rgba(40, 20, 50);
-    k.legs = Rgba(40, 20, 50); k.accent = Rgba(250, 90, 40); k.hat = true; k.hatColour = Rgba(60, 20, 80);
+    k.cloth = Rgba(90, 40, 120);
+    k.cloth2 = Rgba(230, 120, 40);
+    k.hair = Rgba(40, 20, 50);
+    k.legs = Rgba(40, 20, 50);
+    k.accent = Rgba(250, 90, 40);
+    k.hat = true;
+    k.hatColour = Rgba(60, 20, 80);
     return k;
 }
 
@@ -239,11 +262,18 @@ void MakeEnemyArt(Out& out) {
     // The dasher stands tall: her picture starts 20 px above her box.
     put("fairly/f3_stand", Fairy(24, 60, orange, FairyPose(0.2, 0.1), 1.2, 0.2, Rgba(255, 210, 160), -1, 12));
     {
-        Pose dash = FairyPose(-1.3, 0.9); dash.lean = 0.6; dash.hairFlow = 1.0;
+        Pose dash = FairyPose(-1.3, 0.9);
+        dash.lean = 0.6;
+        dash.hairFlow = 1.0;
         put("fairly/f3_dash", Fairy(24, 60, orange, dash, 1.15, 1.0, Rgba(255, 210, 160), -1, 12));
-        Pose jump = FairyPose(-2.4, 1.0); jump.kneeF = 1.2; jump.kneeB = 1.0;
+        Pose jump = FairyPose(-2.4, 1.0);
+        jump.kneeF = 1.2;
+        jump.kneeB = 1.0;
         put("fairly/f3_jump", Fairy(24, 60, orange, jump, 1.15, 0.6, Rgba(255, 210, 160), -1, 12));
-        Pose land = FairyPose(0.8, 0.6); land.crouch = 6; land.kneeF = 1.0; land.kneeB = 1.0;
+        Pose land = FairyPose(0.8, 0.6);
+        land.crouch = 6;
+        land.kneeF = 1.0;
+        land.kneeB = 1.0;
         put("fairly/f3_tyakuti", Fairy(24, 60, orange, land, 1.15, -0.2, Rgba(255, 210, 160), -1, 12));
     }
     // Big fairies: a body and separate large wings drawn behind it.
@@ -310,28 +340,46 @@ void MakeEnemyArt(Out& out) {
         auto f = [&](const Pose& p) { return Boss(48, 60, k, p, 1.25); };
         Pose stand = FairyPose(0.3, 0.12);
         put("hoarel/stand1", f(stand));
-        Pose stand2 = stand; stand2.bob = 0.8; stand2.armF = 0.1;
+        Pose stand2 = stand;
+        stand2.bob = 0.8;
+        stand2.armF = 0.1;
         put("hoarel/stand2", f(stand2));
-        Pose cast = FairyPose(-1.57, 0.2); cast.elbowF = 0.0;
+        Pose cast = FairyPose(-1.57, 0.2);
+        cast.elbowF = 0.0;
         put("hoarel/shot1", f(cast));
-        Pose up = FairyPose(-2.9, 0.15); up.elbowF = 0.0; up.armB = 2.9;
+        Pose up = FairyPose(-2.9, 0.15);
+        up.elbowF = 0.0;
+        up.armB = 2.9;
         put("hoarel/shot2-0", f(up));
-        Pose up1 = up; up1.armF = -2.6; up1.armB = 2.6;
+        Pose up1 = up;
+        up1.armF = -2.6;
+        up1.armB = 2.6;
         put("hoarel/shot2-1", f(up1));
-        Pose up2 = up; up2.armF = -2.3; up2.armB = 2.3; up2.bob = -1;
+        Pose up2 = up;
+        up2.armF = -2.3;
+        up2.armB = 2.3;
+        up2.bob = -1;
         put("hoarel/shot2-2", f(up2));
-        Pose sweep = FairyPose(-1.0, 0.4); sweep.lean = 0.25;
+        Pose sweep = FairyPose(-1.0, 0.4);
+        sweep.lean = 0.25;
         put("hoarel/shot2", f(sweep));
-        Pose jump = FairyPose(-2.2, 0.9); jump.kneeF = 1.3; jump.kneeB = 1.3; jump.crouch = 3;
+        Pose jump = FairyPose(-2.2, 0.9);
+        jump.kneeF = 1.3;
+        jump.kneeB = 1.3;
+        jump.crouch = 3;
         put("hoarel/jump", f(jump));
-        Pose rush = FairyPose(-1.4, 0.9); rush.lean = 0.9; rush.hairFlow = 1.5;
+        Pose rush = FairyPose(-1.4, 0.9);
+        rush.lean = 0.9;
+        rush.hairFlow = 1.5;
         put("hoarel/tossin2", f(rush));
         for (int i = 0; i < 2; ++i) {
             Canvas big(72, 72);
-            Pose r = rush; r.legF = 1.0 + 0.2 * i; r.legB = -0.4;
+            Pose r = rush;
+            r.legF = 1.0 + 0.2 * i;
+            r.legB = -0.4;
             DrawFigure(big, 36, 66, 1.25, r, k);
             Canvas c = Rotate(big, 72, 40, 0.75, 0, 6);
-            for (int s = 0; s < 4; ++s)   // frost streaks behind her
+            for (int s = 0; s < 4; ++s)  // frost streaks behind her
                 c.Line(2, 10 + s * 7 + i * 3, 22, 10 + s * 7 + i * 3, Rgba(200, 240, 255, 170), 1.5);
             c.Outline(kInk);
             put(i ? "hoarel/tossin1" : "hoarel/tossin0", c);
@@ -342,27 +390,41 @@ void MakeEnemyArt(Out& out) {
         FigureLook k = Acrobat();
         auto f = [&](const Pose& p) { return Boss(40, 60, k, p, 1.25); };
         put("vesko/stand1", f(FairyPose(0.4, 0.25)));
-        Pose s2 = FairyPose(0.2, 0.3); s2.bob = 0.7;
+        Pose s2 = FairyPose(0.2, 0.3);
+        s2.bob = 0.7;
         put("vesko/stand2", f(s2));
-        Pose s3 = FairyPose(-0.8, 0.35); s3.lean = 0.1;
+        Pose s3 = FairyPose(-0.8, 0.35);
+        s3.lean = 0.1;
         put("vesko/stand3", f(s3));
-        Pose j1 = FairyPose(-2.5, 0.5); j1.kneeF = 0.9; j1.kneeB = 0.4;
+        Pose j1 = FairyPose(-2.5, 0.5);
+        j1.kneeF = 0.9;
+        j1.kneeB = 0.4;
         put("vesko/jump1", f(j1));
-        Pose j2 = FairyPose(-2.0, 0.9); j2.kneeF = 1.4; j2.kneeB = 1.2;
+        Pose j2 = FairyPose(-2.0, 0.9);
+        j2.kneeF = 1.4;
+        j2.kneeB = 1.2;
         put("vesko/jump2", f(j2));
-        Pose j3 = FairyPose(-1.2, 0.7); j3.lean = 0.35; j3.kneeF = 0.8;
+        Pose j3 = FairyPose(-1.2, 0.7);
+        j3.lean = 0.35;
+        j3.kneeF = 0.8;
         put("vesko/jump3", f(j3));
-        Pose fall = FairyPose(-2.8, 0.5); fall.armB = 2.8; fall.hairFlow = -1;
+        Pose fall = FairyPose(-2.8, 0.5);
+        fall.armB = 2.8;
+        fall.hairFlow = -1;
         put("vesko/fall", f(fall));
-        const std::pair<const char*, double> spins[] = {{"vesko/kaiten1", 0.0}, {"vesko/kaiten1.5", 0.4},
-                                                        {"vesko/kaiten2", 0.8}, {"vesko/kaiten3", 1.6},
+        const std::pair<const char*, double> spins[] = {{"vesko/kaiten1", 0.0},   {"vesko/kaiten1.5", 0.4},
+                                                        {"vesko/kaiten2", 0.8},   {"vesko/kaiten3", 1.6},
                                                         {"vesko/kaiten3.5", 2.0}, {"vesko/kaiten4", 2.4}};
         for (auto [name, a] : spins) {
             Canvas big(60, 60);
-            Pose ball = FairyPose(0.9, 1.3); ball.kneeF = 2.3; ball.kneeB = 2.3; ball.lean = 0.8; ball.elbowF = 1.5;
+            Pose ball = FairyPose(0.9, 1.3);
+            ball.kneeF = 2.3;
+            ball.kneeB = 2.3;
+            ball.lean = 0.8;
+            ball.elbowF = 1.5;
             DrawFigure(big, 30, 52, 1.25, ball, k);
             Canvas c = Rotate(big, 40, 60, a * 2.0, 0, 6);
-            c.EllipseOutline(20, 36, 18, 18, Rgba(255, 240, 160, 150), 1.5);   // motion ring
+            c.EllipseOutline(20, 36, 18, 18, Rgba(255, 240, 160, 150), 1.5);  // motion ring
             c.Outline(kInk);
             put(name, c);
         }
@@ -371,26 +433,43 @@ void MakeEnemyArt(Out& out) {
     {
         FigureLook k = GoldBlade();
         auto f = [&](int w, const Pose& p) { return Boss(w, 48, k, p, 1.05); };
-        Pose stand = FairyPose(0.3, 0.15); stand.swordOn = true; stand.swordAngle = -1.2; stand.swordLength = 14;
+        Pose stand = FairyPose(0.3, 0.15);
+        stand.swordOn = true;
+        stand.swordAngle = -1.2;
+        stand.swordLength = 14;
         put("dralune/stand", f(32, stand));
-        Pose walk = stand; walk.legF = 0.5; walk.legB = -0.5;
+        Pose walk = stand;
+        walk.legF = 0.5;
+        walk.legB = -0.5;
         put("dralune/walk", f(32, walk));
-        Pose walk2 = stand; walk2.legF = -0.3; walk2.legB = 0.3;
+        Pose walk2 = stand;
+        walk2.legF = -0.3;
+        walk2.legB = 0.3;
         put("dralune/walk2", f(32, walk2));
-        Pose shot = FairyPose(-1.57, 0.3); shot.elbowF = 0; 
+        Pose shot = FairyPose(-1.57, 0.3);
+        shot.elbowF = 0;
         put("dralune/shot", f(32, shot));
-        Pose shot2 = FairyPose(-2.6, 0.3); shot2.elbowF = 0;
+        Pose shot2 = FairyPose(-2.6, 0.3);
+        shot2.elbowF = 0;
         put("dralune/shot2", f(32, shot2));
-        const struct { const char* name; double arm, sword; } slashes[] = {
-            {"dralune/slash1", -2.6, -2.0}, {"dralune/slash2", -1.1, 0.2},
-            {"dralune/slash3", -0.4, 0.9}, {"dralune/slash4", -2.0, -0.9}};
+        const struct {
+            const char* name;
+            double arm, sword;
+        } slashes[] = {{"dralune/slash1", -2.6, -2.0},
+                       {"dralune/slash2", -1.1, 0.2},
+                       {"dralune/slash3", -0.4, 0.9},
+                       {"dralune/slash4", -2.0, -0.9}};
         for (const auto& s : slashes) {
-            Pose p = FairyPose(s.arm, 0.5); p.swordOn = true; p.swordAngle = s.sword; p.swordLength = 26;
-            p.lean = 0.25; p.elbowF = 0.0;
+            Pose p = FairyPose(s.arm, 0.5);
+            p.swordOn = true;
+            p.swordAngle = s.sword;
+            p.swordLength = 26;
+            p.lean = 0.25;
+            p.elbowF = 0.0;
             Canvas c = Boss(64, 48, k, p, 1.05, -1, [&](Canvas& cc) {
                 for (double a = s.sword - 1.2; a < s.sword; a += 0.02)
-                    cc.Line(32 + std::cos(a) * 12, 22 + std::sin(a) * 12, 32 + std::cos(a) * 30,
-                            22 + std::sin(a) * 30, Rgba(255, 240, 170, 60), 1.0);
+                    cc.Line(32 + std::cos(a) * 12, 22 + std::sin(a) * 12, 32 + std::cos(a) * 30, 22 + std::sin(a) * 30,
+                            Rgba(255, 240, 170, 60), 1.0);
             });
             put(s.name, c);
         }
@@ -406,25 +485,46 @@ void MakeEnemyArt(Out& out) {
             return Boss(40, 80, k, p, 1.25, foot, [&](Canvas& c) { FlameWings(c, 18, foot - 32, 1.0, flap); });
         };
         put("pyrrin/stand1", f60(FairyPose(0.3, 0.15), 0.0));
-        Pose dash = FairyPose(-1.0, 0.8); dash.lean = 0.6; dash.hairFlow = 1.2;
+        Pose dash = FairyPose(-1.0, 0.8);
+        dash.lean = 0.6;
+        dash.hairFlow = 1.2;
         put("pyrrin/dash", f60(dash, 0.5));
-        Pose shot = FairyPose(-1.57, 0.2); shot.elbowF = 0;
+        Pose shot = FairyPose(-1.57, 0.2);
+        shot.elbowF = 0;
         put("pyrrin/shot", f60(shot, 0.2));
-        Pose s1 = FairyPose(-2.7, 0.5); s1.swordOn = true; s1.swordAngle = -2.0; s1.swordLength = 22; s1.elbowF = 0;
+        Pose s1 = FairyPose(-2.7, 0.5);
+        s1.swordOn = true;
+        s1.swordAngle = -2.0;
+        s1.swordLength = 22;
+        s1.elbowF = 0;
         put("pyrrin/slash1", f80(s1, 0.3, 79.5));
-        Pose s2 = FairyPose(-0.8, 0.6); s2.swordOn = true; s2.swordAngle = 0.5; s2.swordLength = 22; s2.lean = 0.3; s2.elbowF = 0;
+        Pose s2 = FairyPose(-0.8, 0.6);
+        s2.swordOn = true;
+        s2.swordAngle = 0.5;
+        s2.swordLength = 22;
+        s2.lean = 0.3;
+        s2.elbowF = 0;
         put("pyrrin/slash2", f80(s2, 0.6, 79.5));
-        Pose fall = FairyPose(-2.9, 0.3); fall.armB = 2.9;
+        Pose fall = FairyPose(-2.9, 0.3);
+        fall.armB = 2.9;
         put("pyrrin/rakka", f80(fall, 1.0, 70));
-        Pose land = FairyPose(0.9, 0.8); land.crouch = 7; land.kneeF = 1.2; land.kneeB = 1.2;
+        Pose land = FairyPose(0.9, 0.8);
+        land.crouch = 7;
+        land.kneeF = 1.2;
+        land.kneeB = 1.2;
         put("pyrrin/tyakuti", f80(land, -0.2, 79.5));
-        Pose fly = FairyPose(-0.5, 0.4); fly.kneeB = 0.9;
+        Pose fly = FairyPose(-0.5, 0.4);
+        fly.kneeB = 0.9;
         put("pyrrin/fly", f80(fly, 0.8, 62));
-        Pose fs1 = FairyPose(-1.57, 0.4); fs1.elbowF = 0;
+        Pose fs1 = FairyPose(-1.57, 0.4);
+        fs1.elbowF = 0;
         put("pyrrin/flyshot1", f80(fs1, 0.2, 62));
-        Pose fs2 = FairyPose(-2.2, 0.4); fs2.elbowF = 0;
+        Pose fs2 = FairyPose(-2.2, 0.4);
+        fs2.elbowF = 0;
         put("pyrrin/flyshot2", f80(fs2, 0.5, 62));
-        Pose fs3 = FairyPose(-2.9, 0.4); fs3.elbowF = 0; fs3.armB = 2.9;
+        Pose fs3 = FairyPose(-2.9, 0.4);
+        fs3.elbowF = 0;
+        fs3.armB = 2.9;
         put("pyrrin/flyshot3", f80(fs3, 1.0, 62));
     }
 
@@ -450,7 +550,7 @@ void MakeEnemyArt(Out& out) {
     put("hoarel/laser", AdditiveGlow(8, 8, Rgba(170, 230, 255)));
     put("vesko/laser", AdditiveGlow(24, 24, Rgba(255, 240, 170)));
     {
-        Canvas pillar(20, 80);   // an ice pillar
+        Canvas pillar(20, 80);  // an ice pillar
         pillar.Polygon({{3, 80}, {4, 14}, {10, 0}, {16, 14}, {17, 80}}, Rgba(170, 220, 250, 220));
         pillar.Polygon({{7, 80}, {8, 18}, {10, 8}, {11, 80}}, Rgba(235, 250, 255, 230));
         pillar.Outline(Rgba(60, 110, 170));
@@ -465,7 +565,7 @@ void MakeEnemyArt(Out& out) {
         put("hoarel/effect", glow);
     }
     {
-        Canvas s(16, 8);   // a leaf blade, pointing right
+        Canvas s(16, 8);  // a leaf blade, pointing right
         s.Polygon({{0, 4}, {6, 0.5}, {16, 4}, {6, 7.5}}, Rgba(90, 200, 90));
         s.Line(1, 4, 15, 4, Rgba(40, 110, 40), 1.0);
         put("vesko/shot1", s);
@@ -501,8 +601,8 @@ void MakeEnemyArt(Out& out) {
         Canvas snow(10, 10);
         for (int i = 0; i < 3; ++i) {
             double a = i * kPi / 3;
-            snow.Line(5 - std::cos(a) * 4.5, 5 - std::sin(a) * 4.5, 5 + std::cos(a) * 4.5,
-                      5 + std::sin(a) * 4.5, Rgba(240, 250, 255), 1.2);
+            snow.Line(5 - std::cos(a) * 4.5, 5 - std::sin(a) * 4.5, 5 + std::cos(a) * 4.5, 5 + std::sin(a) * 4.5,
+                      Rgba(240, 250, 255), 1.2);
         }
         snow.Circle(5, 5, 1.5, Rgba(255, 255, 255));
         put("hoarel/snow", snow);

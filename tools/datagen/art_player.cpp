@@ -9,11 +9,11 @@ namespace {
 FigureLook HeroineLook() {
     FigureLook k;
     k.skin = Rgba(255, 224, 200);
-    k.hair = Rgba(200, 205, 225);    // silver
-    k.cloth = Rgba(40, 120, 170);    // teal tunic dress
+    k.hair = Rgba(200, 205, 225);  // silver
+    k.cloth = Rgba(40, 120, 170);  // teal tunic dress
     k.cloth2 = Rgba(240, 240, 250);
     k.legs = Rgba(40, 40, 60);
-    k.accent = Rgba(220, 50, 70);    // red scarf and ribbon
+    k.accent = Rgba(220, 50, 70);  // red scarf and ribbon
     k.ponytail = true;
     return k;
 }
@@ -98,11 +98,16 @@ void MakePlayerArt(Out& out) {
     for (int i = 0; i < 8; ++i) put(walkNames[i], Frame(24, 44, Walk(i)));
 
     // Air: rising tucks, the apex, falling with legs apart.
-    auto air = [&](double legF, double kneeF, double legB, double kneeB, double armF, double armB,
-                   double flow) {
+    auto air = [&](double legF, double kneeF, double legB, double kneeB, double armF, double armB, double flow) {
         Pose p;
-        p.legF = legF; p.kneeF = kneeF; p.legB = legB; p.kneeB = kneeB;
-        p.armF = armF; p.armB = armB; p.hairFlow = flow; p.elbowF = 0.6;
+        p.legF = legF;
+        p.kneeF = kneeF;
+        p.legB = legB;
+        p.kneeB = kneeB;
+        p.armF = armF;
+        p.armB = armB;
+        p.hairFlow = flow;
+        p.elbowF = 0.6;
         return p;
     };
     put("jump1", Frame(28, 44, air(0.9, 1.4, -0.2, 0.9, -2.2, 0.6, -0.4)));
@@ -132,8 +137,14 @@ void MakePlayerArt(Out& out) {
     // flapping scarf and shifting arms.
     for (int i = 0; i < 4; ++i) {
         Pose p;
-        p.legF = 1.45; p.kneeF = 0.1; p.legB = 1.2; p.kneeB = 0.6;
-        p.lean = -0.2; p.armF = -0.6 - 0.1 * i; p.armB = -1.6; p.hairFlow = 1.2 + 0.2 * i;
+        p.legF = 1.45;
+        p.kneeF = 0.1;
+        p.legB = 1.2;
+        p.kneeB = 0.6;
+        p.lean = -0.2;
+        p.armF = -0.6 - 0.1 * i;
+        p.armB = -1.6;
+        p.hairFlow = 1.2 + 0.2 * i;
         Canvas big(48, 48);
         DrawFigure(big, 24, 44, 1.0, p, HeroineLook());
         Canvas r = Rotated(big, 36, 20, -1.15, -2, 6);
@@ -145,9 +156,17 @@ void MakePlayerArt(Out& out) {
     // Ground swings: wind-up, cut, follow-through, and a rising second cut.
     auto swing = [&](double armF, double sword, double lean, double legF, double legB) {
         Pose p;
-        p.armF = armF; p.elbowF = 0.1; p.swordOn = true; p.swordAngle = sword;
-        p.swordLength = 15; p.lean = lean; p.legF = legF; p.legB = legB; p.kneeF = 0.3;
-        p.armB = -0.6; p.hairFlow = 0.5;
+        p.armF = armF;
+        p.elbowF = 0.1;
+        p.swordOn = true;
+        p.swordAngle = sword;
+        p.swordLength = 15;
+        p.lean = lean;
+        p.legF = legF;
+        p.legB = legB;
+        p.kneeF = 0.3;
+        p.armB = -0.6;
+        p.hairFlow = 0.5;
         return p;
     };
     put("attack1-1", Frame(40, 44, swing(-2.6, -2.3, -0.1, 0.3, -0.3)));
@@ -181,8 +200,13 @@ void MakePlayerArt(Out& out) {
     // Knife throw: reach back, fling, release, recover.
     auto thr = [&](double armF, double elbow, double lean) {
         Pose p;
-        p.armF = armF; p.elbowF = elbow; p.lean = lean; p.legF = 0.45; p.legB = -0.35;
-        p.kneeF = 0.2; p.armB = 0.4;
+        p.armF = armF;
+        p.elbowF = elbow;
+        p.lean = lean;
+        p.legF = 0.45;
+        p.legB = -0.35;
+        p.kneeF = 0.2;
+        p.armB = 0.4;
         return p;
     };
     put("throw1", Frame(32, 44, thr(-2.4, -0.6, -0.1)));

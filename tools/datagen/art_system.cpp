@@ -18,7 +18,9 @@ Canvas Gem(int size, Rgba colour, bool glow) {
                 if (d >= 1) continue;
                 double f = std::pow(1 - d, 1.2);
                 int a = int(f * 255);
-                c.Set(x, y, a > 0 ? Rgba(int(colour.r * f + 255 * (1 - f) * 0.2), int(colour.g * f), int(colour.b * f), a) : Rgba());
+                c.Set(x, y,
+                      a > 0 ? Rgba(int(colour.r * f + 255 * (1 - f) * 0.2), int(colour.g * f), int(colour.b * f), a)
+                            : Rgba());
             }
         return c;
     }
@@ -158,11 +160,24 @@ void DrawTower(Canvas& c) {
 // of the restart note and below the score view's rows.
 void DrawHeroine(Canvas& c) {
     FigureLook k;
-    k.skin = Rgba(255, 224, 200); k.hair = Rgba(200, 205, 225); k.cloth = Rgba(40, 120, 170);
-    k.legs = Rgba(40, 40, 60); k.accent = Rgba(220, 50, 70); k.ponytail = true;
+    k.skin = Rgba(255, 224, 200);
+    k.hair = Rgba(200, 205, 225);
+    k.cloth = Rgba(40, 120, 170);
+    k.legs = Rgba(40, 40, 60);
+    k.accent = Rgba(220, 50, 70);
+    k.ponytail = true;
     Pose p;
-    p.swordOn = true; p.swordAngle = 1.3; p.swordLength = 13; p.armF = 0.35; p.elbowF = 0.35; p.hairFlow = 1.2;
-    p.armB = -0.25; p.legF = 0.2; p.legB = -0.25; p.headTilt = -0.4; p.lean = -0.06;
+    p.swordOn = true;
+    p.swordAngle = 1.3;
+    p.swordLength = 13;
+    p.armF = 0.35;
+    p.elbowF = 0.35;
+    p.hairFlow = 1.2;
+    p.armB = -0.25;
+    p.legF = 0.2;
+    p.legB = -0.25;
+    p.headTilt = -0.4;
+    p.lean = -0.06;
     Canvas fig(100, 100);
     DrawFigure(fig, 50, 98, 1.5, p, k);
     fig.Outline(Rgba(15, 10, 25));
@@ -217,7 +232,12 @@ void MakeSystemArt(Out& out) {
     const std::string s = "dat/system/";
     for (int i = 0; i <= 8; ++i) out.Png(s + "life_" + std::to_string(i) + ".png", LifePips(i));
 
-    const struct { const char* core; const char* glow; int size; Rgba colour; } gems[] = {
+    const struct {
+        const char* core;
+        const char* glow;
+        int size;
+        Rgba colour;
+    } gems[] = {
         {"item.png", "item2.png", 9, Rgba(90, 220, 255)},
         {"item_mid.png", "item_mid2.png", 12, Rgba(110, 255, 140)},
         {"item_big.png", "item_big2.png", 14, Rgba(255, 200, 60)},

@@ -76,31 +76,39 @@ void Binary(Canvas& c) {
 void Stage1Layers(Out& out) {
     Canvas l1 = Sky(Rgba(90, 150, 235), Rgba(200, 230, 255));
     Rng r(101);
-    for (int i = 0; i < 7; ++i) {   // soft clouds
+    for (int i = 0; i < 7; ++i) {  // soft clouds
         double x = r.Range(0, kW), y = r.Range(20, 110), w = r.Range(30, 70);
         Wrapped(kW, x, [&](double xx) {
             l1.Ellipse(xx, y, w, w * 0.28, Rgba(255, 255, 255, 200));
             l1.Ellipse(xx + w * 0.4, y - 6, w * 0.5, w * 0.25, Rgba(255, 255, 255, 200));
         });
     }
-    FillBelow(l1, [](double x) { return Ridge(x, kW, 150, 30, 11); }, Rgba(140, 160, 210), Rgba(170, 190, 230));
-    FillBelow(l1, [](double x) { return Ridge(x, kW, 185, 14, 12); }, Rgba(120, 170, 150), Rgba(150, 200, 170));
+    FillBelow(
+        l1, [](double x) { return Ridge(x, kW, 150, 30, 11); }, Rgba(140, 160, 210), Rgba(170, 190, 230));
+    FillBelow(
+        l1, [](double x) { return Ridge(x, kW, 185, 14, 12); }, Rgba(120, 170, 150), Rgba(150, 200, 170));
     out.Png("dat/background_stage1.png", l1);
 
     Canvas l2(kW, kH);
-    FillBelow(l2, [](double x) { return Ridge(x, kW, 170, 22, 13); }, Rgba(80, 140, 90), Rgba(110, 170, 110));
+    FillBelow(
+        l2, [](double x) { return Ridge(x, kW, 170, 22, 13); }, Rgba(80, 140, 90), Rgba(110, 170, 110));
     for (int i = 0; i < 18; ++i) {
         double x = i * kW / 18.0 + r.Range(-8, 8);
-        Wrapped(kW, x, [&](double xx) { Tree(l2, xx, Ridge(x, kW, 170, 22, 13) + 4, r.Range(30, 44), Rgba(70, 90, 60), Rgba(70, 130, 80), i % 3 == 0); });
+        Wrapped(kW, x, [&](double xx) {
+            Tree(l2, xx, Ridge(x, kW, 170, 22, 13) + 4, r.Range(30, 44), Rgba(70, 90, 60), Rgba(70, 130, 80),
+                 i % 3 == 0);
+        });
     }
     Binary(l2);
     out.Png("dat/background2_stage1.png", l2);
 
     Canvas l3(kW, kH);
-    FillBelow(l3, [](double x) { return Ridge(x, kW, 214, 10, 14); }, Rgba(50, 100, 50), Rgba(90, 150, 70));
+    FillBelow(
+        l3, [](double x) { return Ridge(x, kW, 214, 10, 14); }, Rgba(50, 100, 50), Rgba(90, 150, 70));
     for (int i = 0; i < 9; ++i) {
         double x = i * kW / 9.0 + r.Range(-12, 12);
-        Wrapped(kW, x, [&](double xx) { Tree(l3, xx, 222, r.Range(60, 90), Rgba(70, 50, 40), Rgba(40, 100, 50), false); });
+        Wrapped(kW, x,
+                [&](double xx) { Tree(l3, xx, 222, r.Range(60, 90), Rgba(70, 50, 40), Rgba(40, 100, 50), false); });
     }
     Binary(l3);
     out.Png("dat/background3_stage1.png", l3);
@@ -111,10 +119,12 @@ void Stage2Layers(Out& out) {
     Canvas l1 = Sky(Rgba(250, 200, 130), Rgba(200, 120, 70));
     Rng r(202);
     l1.Circle(380, 70, 26, Rgba(255, 240, 200, 220));
-    FillBelow(l1, [](double x) { return Ridge(x, kW, 140, 20, 21); }, Rgba(170, 100, 70), Rgba(200, 130, 90));
+    FillBelow(
+        l1, [](double x) { return Ridge(x, kW, 140, 20, 21); }, Rgba(170, 100, 70), Rgba(200, 130, 90));
     for (int i = 0; i < 25; ++i) {
         double x = i * 20.0 + r.Range(-5, 5);
-        Wrapped(kW, x, [&](double xx) { Tree(l1, xx, 190, r.Range(40, 60), Rgba(130, 80, 60), Rgba(190, 110, 60), true); });
+        Wrapped(kW, x,
+                [&](double xx) { Tree(l1, xx, 190, r.Range(40, 60), Rgba(130, 80, 60), Rgba(190, 110, 60), true); });
     }
     l1.Opaque();
     out.Png("dat/background_stage2.png", l1);
@@ -125,7 +135,8 @@ void Stage2Layers(Out& out) {
         double x = i * kW / 12.0 + r.Range(-10, 10), h = r.Range(90, 130);
         Wrapped(kW, x, [&](double xx) { Tree(mid, xx, 240, h, Rgba(110, 70, 50), Rgba(200, 120, 40), false); });
     }
-    FillBelow(mid, [](double x) { return Ridge(x, kW, 220, 6, 22); }, Rgba(140, 80, 40), Rgba(180, 110, 50));
+    FillBelow(
+        mid, [](double x) { return Ridge(x, kW, 220, 6, 22); }, Rgba(140, 80, 40), Rgba(180, 110, 50));
     Binary(mid);
     out.Png("dat/background3_stage2.png", mid);
 
@@ -154,11 +165,12 @@ void Stage3Layers(Out& out) {
     }
     l1.Circle(120, 60, 24, Rgba(250, 245, 210));
     l1.Circle(112, 55, 5, Rgba(225, 220, 190));
-    FillBelow(l1, [](double x) { return Ridge(x, kW, 175, 18, 31); }, Rgba(40, 35, 70), Rgba(60, 55, 100));
+    FillBelow(
+        l1, [](double x) { return Ridge(x, kW, 175, 18, 31); }, Rgba(40, 35, 70), Rgba(60, 55, 100));
     l1.Opaque();
     out.Png("dat/background_stage3.png", l1);
 
-    Canvas l2(kW, kH);   // broken colonnade
+    Canvas l2(kW, kH);  // broken colonnade
     for (int x0 = 0; x0 < kW; x0 += 100) {
         l2.Rect(x0 + 20, 110, 14, 130, Rgba(70, 65, 110));
         l2.Rect(x0 + 16, 104, 22, 8, Rgba(80, 75, 120));
@@ -169,7 +181,7 @@ void Stage3Layers(Out& out) {
     Binary(l2);
     out.Png("dat/background2_stage3.png", l2);
 
-    Canvas l3(kW, kH);   // near arches
+    Canvas l3(kW, kH);  // near arches
     for (int x0 = 0; x0 < kW; x0 += 100) {
         l3.Rect(x0, 60, 100, 16, Rgba(45, 40, 70));
         l3.Rect(x0 + 4, 76, 16, 164, Rgba(45, 40, 70));
@@ -203,8 +215,9 @@ void Stage4Layers(Out& out) {
     Canvas l1 = Sky(Rgba(40, 10, 30), Rgba(140, 50, 50));
     Rng r(404);
     for (int i = 0; i < 60; ++i) l1.Set(r.Int(kW), r.Int(120), Rgba(255, 220, 220, 180));
-    FillBelow(l1, [](double x) { return Ridge(x, kW, 190, 12, 41); }, Rgba(50, 20, 40), Rgba(80, 30, 50));
-    for (int i = 0; i < 6; ++i) {   // distant towers
+    FillBelow(
+        l1, [](double x) { return Ridge(x, kW, 190, 12, 41); }, Rgba(50, 20, 40), Rgba(80, 30, 50));
+    for (int i = 0; i < 6; ++i) {  // distant towers
         double x = i * kW / 6.0 + 20;
         l1.Rect(int(x), 120, 18, 80, Rgba(60, 25, 45));
         l1.Polygon({{x - 4, 120}, {x + 22, 120}, {x + 9, 96}}, Rgba(60, 25, 45));
@@ -213,7 +226,7 @@ void Stage4Layers(Out& out) {
     l1.Opaque();
     out.Png("dat/background_stage4.png", l1);
 
-    Canvas l2(kW, kH);   // the castle wall with windows
+    Canvas l2(kW, kH);  // the castle wall with windows
     for (int x0 = 0; x0 < kW; x0 += 50) {
         l2.Rect(x0, 150, 50, 90, Rgba(90, 50, 60));
         l2.Rect(x0 + 5, 140, 15, 10, Rgba(90, 50, 60));
@@ -223,7 +236,7 @@ void Stage4Layers(Out& out) {
     for (int x0 = 0; x0 < kW; x0 += 100) l2.Rect(x0 + 40, 175, 8, 14, Rgba(255, 210, 100));
     out.Png("dat/background2_stage4.png", l2);
 
-    Canvas l3(kW, kH);   // iron railings and chains close by
+    Canvas l3(kW, kH);  // iron railings and chains close by
     for (int x = 0; x < kW; x += 25) l3.Rect(x, 196, 3, 44, Rgba(40, 30, 40));
     l3.Rect(0, 200, kW, 3, Rgba(40, 30, 40));
     l3.Rect(0, 228, kW, 3, Rgba(40, 30, 40));
@@ -239,10 +252,18 @@ struct TilePalette {
 
 TilePalette PaletteFor(int stage) {
     switch (stage) {
-    case 1: return {{110, 200, 80}, {60, 140, 50}, {150, 105, 70}, {110, 75, 50}, {160, 160, 170}, {100, 100, 115}, {200, 150, 90}, {130, 90, 50}};
-    case 2: return {{220, 150, 60}, {170, 90, 40}, {110, 80, 60}, {80, 55, 40}, {130, 120, 100}, {90, 80, 70}, {180, 120, 70}, {110, 70, 40}};
-    case 3: return {{120, 120, 170}, {80, 80, 130}, {80, 75, 110}, {55, 50, 80}, {130, 125, 160}, {80, 75, 110}, {150, 130, 110}, {90, 75, 60}};
-    default: return {{170, 80, 80}, {110, 50, 60}, {110, 60, 70}, {75, 40, 50}, {150, 100, 100}, {95, 60, 65}, {170, 140, 110}, {100, 80, 60}};
+    case 1:
+        return {{110, 200, 80},  {60, 140, 50},   {150, 105, 70}, {110, 75, 50},
+                {160, 160, 170}, {100, 100, 115}, {200, 150, 90}, {130, 90, 50}};
+    case 2:
+        return {{220, 150, 60},  {170, 90, 40}, {110, 80, 60},  {80, 55, 40},
+                {130, 120, 100}, {90, 80, 70},  {180, 120, 70}, {110, 70, 40}};
+    case 3:
+        return {{120, 120, 170}, {80, 80, 130}, {80, 75, 110},   {55, 50, 80},
+                {130, 125, 160}, {80, 75, 110}, {150, 130, 110}, {90, 75, 60}};
+    default:
+        return {{170, 80, 80},   {110, 50, 60}, {110, 60, 70},   {75, 40, 50},
+                {150, 100, 100}, {95, 60, 65},  {170, 140, 110}, {100, 80, 60}};
     }
 }
 
@@ -252,7 +273,7 @@ void SolidCell(Canvas& c, int ox, int oy, int code, int stage, const TilePalette
     bool isBlock = (code == block) || (code % 3 == 0 && code != 3);
     Rgba base = isBlock ? p.stone : p.dirt, dark = isBlock ? p.stoneDark : p.dirtDark;
     c.Rect(ox, oy, 16, 16, base);
-    if (isBlock) {   // bricks
+    if (isBlock) {  // bricks
         for (int row = 0; row < 2; ++row) {
             c.Rect(ox, oy + row * 8 + 7, 16, 1, dark);
             int off = row ? 8 : 0;
@@ -263,7 +284,7 @@ void SolidCell(Canvas& c, int ox, int oy, int code, int stage, const TilePalette
         for (int i = 0; i < 6; ++i) c.Rect(ox + r.Int(15), oy + 3 + r.Int(12), 2, 1, dark);
         for (int i = 0; i < 3; ++i) c.Set(ox + r.Int(16), oy + 3 + r.Int(12), Shade(base, 1.2));
     }
-    if (code == top || code == 4) {   // the walkable crust
+    if (code == top || code == 4) {  // the walkable crust
         c.Rect(ox, oy, 16, 4, p.grass);
         for (int x = 0; x < 16; x += 2) c.Rect(ox + x, oy + 4, 1, 1 + (x * 7 % 3), p.grassDark);
         c.Rect(ox, oy, 16, 1, Shade(p.grass, 1.3));
@@ -287,7 +308,8 @@ void DecorCell(Canvas& c, int ox, int oy, int which, int stage) {
     // Scenery standing on the ground; it never collides.
     switch (which) {
     case 0:
-        for (int i = 0; i < 5; ++i) c.Line(ox + 3 + i * 2.5, oy + 15.5, ox + 2 + i * 3, oy + 9 + (i % 2) * 2, Rgba(70, 150, 60), 1.0);
+        for (int i = 0; i < 5; ++i)
+            c.Line(ox + 3 + i * 2.5, oy + 15.5, ox + 2 + i * 3, oy + 9 + (i % 2) * 2, Rgba(70, 150, 60), 1.0);
         break;
     case 1: {
         Rgba petal = stage == 3 ? Rgba(200, 200, 255) : stage == 4 ? Rgba(250, 120, 120) : Rgba(250, 230, 90);
@@ -336,7 +358,8 @@ void MakeWorldArt(Out& out) {
     Canvas lift(48, 10);
     lift.Rect(0, 0, 48, 10, Rgba(120, 125, 140));
     lift.Rect(0, 0, 48, 2, Rgba(200, 205, 215));
-    for (int x = 2; x < 48; x += 8) lift.Polygon({{double(x), 3}, {x + 4.0, 3}, {x + 1.0, 9}, {x - 3.0, 9}}, Rgba(230, 190, 60));
+    for (int x = 2; x < 48; x += 8)
+        lift.Polygon({{double(x), 3}, {x + 4.0, 3}, {x + 1.0, 9}, {x - 3.0, 9}}, Rgba(230, 190, 60));
     lift.RectOutline(0, 0, 48, 10, Rgba(40, 40, 50));
     out.Png("dat/object/lift.png", lift);
 }

@@ -8,6 +8,8 @@ namespace datagen {
 
 std::vector<uint8_t> WavBytes(const Samples& s, int rate) {
     std::vector<uint8_t> b;
+    // Laid out by hand: the header a chunk to a line.
+    // clang-format off
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
     auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
     auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i])); };
@@ -15,6 +17,7 @@ std::vector<uint8_t> WavBytes(const Samples& s, int rate) {
     tag("RIFF"); u32(36 + data); tag("WAVE");
     tag("fmt "); u32(16); u16(1); u16(1); u32(uint32_t(rate)); u32(uint32_t(rate * 2)); u16(2); u16(16);
     tag("data"); u32(data);
+    // clang-format on
     for (float v : s) {
         int q = int(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
         u16(uint16_t(int16_t(q)));
@@ -61,9 +64,7 @@ struct Fx {
 
 // Exponential decay envelope with a tiny attack so nothing clicks; silent before t = 0, so a
 // partial that enters later than the sound's start is not heard until it does.
-double Env(double t, double decay, double attack = 0.003) {
-    return Attack(t, attack) * std::exp(-t / decay);
-}
+double Env(double t, double decay, double attack = 0.003) { return Attack(t, attack) * std::exp(-t / decay); }
 
 // Sets an effect's loudness: the RMS of its loudest 50 ms, in dB against full scale; a sound
 // whose peak would then stand above kEffectPeakDb is brought down to it.
@@ -140,6 +141,8 @@ void MakeSounds(Out& out) {
         Master(s, loudnessDb);
         out.Bytes(std::string("dat/sound/") + name + ".wav", WavBytes(s, kRate));
     };
+    // The formatter would break a call that takes a lambda among its arguments before its first one.
+    // clang-format off
     // Taking a hit: a harsh falling buzz over a thud.
     save("damage", Mixed({{Sweep(0.3, 1, 420, 90, 0.12), 1.0f},
                           {Noise(0.2, 0.06, [](double) { return 1500.0; }, 2), 0.6f}}));
@@ -156,6 +159,7 @@ void MakeSounds(Out& out) {
     // An enemy destroyed: pop, falling chirp and a spray of noise.
     save("gekiha", Mixed({{Sweep(0.35, 4, 900, 120, 0.12), 1.0f},
                           {Noise(0.3, 0.1, [](double u) { return 5000 - 4000 * u; }, 7), 0.7f}}));
+    // clang-format on
     // Jump: a quick rising blip.
     save("jump", Sweep(0.13, 4, 280, 760, 0.09), kEffectDb - 3);
     // Gem: two bright high notes.
@@ -203,6 +207,7 @@ void MakeSounds(Out& out) {
         }
         save("ice", fx.s);
     }
+    // clang-format off
     save("jump2", Mixed({{Sweep(0.16, 4, 400, 1100, 0.1), 1.0f},
                          {Noise(0.12, 0.06, [](double u) { return 2000 + 4000 * u; }, 11), 0.5f}}));
     save("gekiha2", Mixed({{Sweep(0.5, 1, 600, 60, 0.18), 0.8f},
@@ -210,6 +215,7 @@ void MakeSounds(Out& out) {
     // Explosion: long rumbling noise.
     save("bakuha", Mixed({{Noise(0.9, 0.3, [](double u) { return 1800 - 1500 * u; }, 13), 1.0f},
                           {Sweep(0.6, 0, 90, 35, 0.25), 0.8f}}));
+    // clang-format on
     // Warning: a two-tone alarm, three times.
     {
         Fx fx(0.75, 14);
@@ -223,11 +229,13 @@ void MakeSounds(Out& out) {
         }
         save("yokan", fx.s, kEffectDb - 2);
     }
+    // clang-format off
     // Jet: rushing air that swells.
     save("jet", Noise(0.6, 10.0, [](double u) { return 800 + 4000 * u; }, 15));
     // Wave blast: a deep boom with a rolling tail.
     save("hadou", Mixed({{Sweep(0.7, 0, 200, 40, 0.3), 1.0f},
                          {Noise(0.7, 0.25, [](double u) { return 3000 - 2500 * u; }, 16), 0.6f}}));
+    // clang-format on
     // Charge: a rising tone with a tremble.
     {
         Fx fx(0.9, 17);
@@ -255,14 +263,17 @@ void MakeSounds(Out& out) {
         save("time", fx.s);
     }
     save("beam2", Sweep(0.5, 2, 1800, 200, 0.3));
+    // clang-format off
     save("bakuha2", Mixed({{Noise(0.5, 0.15, [](double u) { return 3500 - 3000 * u; }, 19), 1.0f},
                            {Sweep(0.4, 1, 300, 50, 0.15), 0.7f}}));
+    // clang-format on
     // Armour: a bright clink of inharmonic partials.
     {
         Fx fx(0.25, 20);
         for (size_t i = 0; i < fx.s.size(); ++i) {
             double t = fx.t(i), v = 0;
-            for (double p : {1.0, 2.32, 3.9, 5.1}) v += std::sin(2 * 3.14159265 * 1250 * p * t) * Env(t, 0.06 / std::sqrt(p));
+            for (double p : {1.0, 2.32, 3.9, 5.1})
+                v += std::sin(2 * 3.14159265 * 1250 * p * t) * Env(t, 0.06 / std::sqrt(p));
             fx.s[i] = float(v);
         }
         save("katai", fx.s);

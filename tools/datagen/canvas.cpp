@@ -1,13 +1,14 @@
 #include "canvas.h"
 
-#include <png.h>
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+
+// After <cstdio>: jpeglib.h uses FILE without declaring it.
+#include <jpeglib.h>
+#include <png.h>
 
 namespace datagen {
 
@@ -18,18 +19,20 @@ static uint8_t Clamp8(double v) {
 }
 
 Rgba Mix(Rgba a, Rgba b, double t) {
-    return Rgba(Clamp8(a.r + (b.r - a.r) * t), Clamp8(a.g + (b.g - a.g) * t),
-                Clamp8(a.b + (b.b - a.b) * t), Clamp8(a.a + (b.a - a.a) * t));
+    return Rgba(Clamp8(a.r + (b.r - a.r) * t), Clamp8(a.g + (b.g - a.g) * t), Clamp8(a.b + (b.b - a.b) * t),
+                Clamp8(a.a + (b.a - a.a) * t));
 }
 
 Rgba Shade(Rgba c, double f) {
     if (f <= 1.0) return Rgba(Clamp8(c.r * f), Clamp8(c.g * f), Clamp8(c.b * f), c.a);
     double t = f - 1.0;
-    return Rgba(Clamp8(c.r + (255 - c.r) * t), Clamp8(c.g + (255 - c.g) * t),
-                Clamp8(c.b + (255 - c.b) * t), c.a);
+    return Rgba(Clamp8(c.r + (255 - c.r) * t), Clamp8(c.g + (255 - c.g) * t), Clamp8(c.b + (255 - c.b) * t), c.a);
 }
 
-Rgba WithAlpha(Rgba c, int a) { c.a = uint8_t(std::clamp(a, 0, 255)); return c; }
+Rgba WithAlpha(Rgba c, int a) {
+    c.a = uint8_t(std::clamp(a, 0, 255));
+    return c;
+}
 
 Canvas::Canvas(int w, int h, Rgba fill) : w_(w), h_(h), px_(size_t(w) * size_t(h), fill) {}
 
@@ -46,7 +49,10 @@ void Canvas::Set(int x, int y, Rgba c) {
 void Canvas::Blend(int x, int y, Rgba c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_ || c.a == 0) return;
     Rgba& d = px_[size_t(y) * w_ + x];
-    if (c.a == 255 || d.a == 0) { d = c; return; }
+    if (c.a == 255 || d.a == 0) {
+        d = c;
+        return;
+    }
     double sa = c.a / 255.0, da = d.a / 255.0;
     double oa = sa + da * (1 - sa);
     auto ch = [&](int s, int dd) { return Clamp8((s * sa + dd * da * (1 - sa)) / oa); };
@@ -107,12 +113,18 @@ void Canvas::Line(double x0, double y0, double x1, double y1, Rgba c, double thi
         for (int y = int(std::floor(py - r)); y <= int(std::floor(py + r - 1e-9)); ++y)
             for (int x = int(std::floor(px - r)); x <= int(std::floor(px + r - 1e-9)); ++x) {
                 size_t k = size_t(y - by0) * bw + size_t(x - bx0);
-                if (!hit[k]) { hit[k] = 1; Blend(x, y, c); }
+                if (!hit[k]) {
+                    hit[k] = 1;
+                    Blend(x, y, c);
+                }
             }
         if (r < 0.5) {
             int x = int(std::floor(px)), y = int(std::floor(py));
             size_t k = size_t(y - by0) * bw + size_t(x - bx0);
-            if (!hit[k]) { hit[k] = 1; Blend(x, y, c); }
+            if (!hit[k]) {
+                hit[k] = 1;
+                Blend(x, y, c);
+            }
         }
     }
 }
@@ -120,7 +132,10 @@ void Canvas::Line(double x0, double y0, double x1, double y1, Rgba c, double thi
 void Canvas::Polygon(const std::vector<std::pair<double, double>>& pts, Rgba c) {
     if (pts.size() < 3) return;
     double miny = pts[0].second, maxy = pts[0].second;
-    for (auto& p : pts) { miny = std::min(miny, p.second); maxy = std::max(maxy, p.second); }
+    for (auto& p : pts) {
+        miny = std::min(miny, p.second);
+        maxy = std::max(maxy, p.second);
+    }
     for (int y = int(std::floor(miny)); y <= int(std::ceil(maxy)); ++y) {
         double sy = y + 0.5;
         std::vector<double> xs;
@@ -133,8 +148,7 @@ void Canvas::Polygon(const std::vector<std::pair<double, double>>& pts, Rgba c) 
         }
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2)
-            for (int x = int(std::ceil(xs[i] - 0.5)); x < int(std::ceil(xs[i + 1] - 0.5)); ++x)
-                Blend(x, y, c);
+            for (int x = int(std::ceil(xs[i] - 0.5)); x < int(std::ceil(xs[i + 1] - 0.5)); ++x) Blend(x, y, c);
     }
 }
 

@@ -15,8 +15,8 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 
-Rgba Mix(Rgba a, Rgba b, double t);   // linear blend, alpha included
-Rgba Shade(Rgba c, double f);         // scale RGB (f > 1 lightens), keep alpha
+Rgba Mix(Rgba a, Rgba b, double t);  // linear blend, alpha included
+Rgba Shade(Rgba c, double f);        // scale RGB (f > 1 lightens), keep alpha
 Rgba WithAlpha(Rgba c, int a);
 
 class Canvas {
@@ -26,12 +26,12 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
     Rgba Get(int x, int y) const;
-    void Set(int x, int y, Rgba c);           // replaces the pixel
-    void Blend(int x, int y, Rgba c);         // source-over
+    void Set(int x, int y, Rgba c);    // replaces the pixel
+    void Blend(int x, int y, Rgba c);  // source-over
     const std::vector<Rgba>& pixels() const { return px_; }
 
     void Fill(Rgba c);
-    void Rect(int x, int y, int w, int h, Rgba c);          // filled, blended
+    void Rect(int x, int y, int w, int h, Rgba c);  // filled, blended
     void RectOutline(int x, int y, int w, int h, Rgba c);
     void Ellipse(double cx, double cy, double rx, double ry, Rgba c);
     void EllipseOutline(double cx, double cy, double rx, double ry, Rgba c, double thick = 1.0);

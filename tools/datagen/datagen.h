@@ -40,12 +40,12 @@ private:
 };
 
 void MakePlayerArt(Out& out);
-void MakeEnemyArt(Out& out);    // ordinary enemies, bosses and their shots
-void MakeWorldArt(Out& out);    // scenery layers, tile sheets, the lift
-void MakeSystemArt(Out& out);   // HUD, items, title, covers, effects, icon
+void MakeEnemyArt(Out& out);   // ordinary enemies, bosses and their shots
+void MakeWorldArt(Out& out);   // scenery layers, tile sheets, the lift
+void MakeSystemArt(Out& out);  // HUD, items, title, covers, effects, icon
 void MakeSounds(Out& out);
 void MakeMusic(Out& out);
-void MakeMaps(Out& out);        // throws when a map breaks the checklist
+void MakeMaps(Out& out);  // throws when a map breaks the checklist
 
 // The title picture; the same without its logo; the box the logo and its shadow take.
 struct Box {

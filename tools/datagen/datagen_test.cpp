@@ -3,12 +3,12 @@
 // and the maps keeping to the rules the game depends on.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <unistd.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -71,8 +71,8 @@ void EveryTableFileExistsAndDecodes() {
             ASSERT_GE(bytes.size(), 44u) << rel;
             EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF") << rel;
             EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "WAVE") << rel;
-            EXPECT_EQ(Le16(bytes, 20), 1) << rel;   // PCM
-            EXPECT_EQ(Le16(bytes, 22), 1) << rel;   // mono
+            EXPECT_EQ(Le16(bytes, 20), 1) << rel;  // PCM
+            EXPECT_EQ(Le16(bytes, 22), 1) << rel;  // mono
             uint32_t rate = Le32(bytes, 24);
             EXPECT_TRUE(rate == 22050 || rate == 44100) << rel;
             EXPECT_EQ(Le16(bytes, 34), 16) << rel;
@@ -96,20 +96,35 @@ void EveryTableFileExistsAndDecodes() {
 
 // Sizes the drawing code depends on, a row per kind of picture.
 void PicturesHaveTheSizesTheDrawingExpects() {
-    struct Case { const char* rel; int w, h; };
+    struct Case {
+        const char* rel;
+        int w, h;
+    };
     const Case cases[] = {
-        {"dat/background_stage1.png", 500, 240}, {"dat/background3_stage4.png", 500, 240},
-        {"dat/map_stage3.png", 256, 256},        {"dat/object/lift.png", 48, 10},
-        {"dat/player/stand.png", 24, 44},        {"dat/player/walk8.png", 24, 44},
-        {"dat/player/jump1.png", 28, 44},        {"dat/player/rolling2.png", 36, 20},
-        {"dat/player/attack1-2.png", 40, 44},    {"dat/player/attack1-3s.png", 112, 48},
-        {"dat/player/throw2-1.png", 32, 44},     {"dat/enemy/fairly/f3_dash.png", 24, 60},
-        {"dat/enemy/hoarel/tossin0.png", 72, 40}, {"dat/enemy/vesko/kaiten3.5.png", 40, 60},
-        {"dat/enemy/dralune/slash2.png", 64, 48}, {"dat/enemy/pyrrin/fly.png", 40, 80},
-        {"dat/enemy/flower/f2_shot1.png", 32, 40}, {"dat/enemy/pyrrin/shot3.png", 360, 24},
-        {"dat/system/life_5.png", 88, 14},       {"dat/system/timestopbar.png", 83, 8},
-        {"dat/system/enemy_lifebar.png", 120, 20}, {"dat/system/spot.png", 64, 440},
-        {"dat/system/screen.png", 320, 240},     {"dat/load.png", 320, 240},
+        {"dat/background_stage1.png", 500, 240},
+        {"dat/background3_stage4.png", 500, 240},
+        {"dat/map_stage3.png", 256, 256},
+        {"dat/object/lift.png", 48, 10},
+        {"dat/player/stand.png", 24, 44},
+        {"dat/player/walk8.png", 24, 44},
+        {"dat/player/jump1.png", 28, 44},
+        {"dat/player/rolling2.png", 36, 20},
+        {"dat/player/attack1-2.png", 40, 44},
+        {"dat/player/attack1-3s.png", 112, 48},
+        {"dat/player/throw2-1.png", 32, 44},
+        {"dat/enemy/fairly/f3_dash.png", 24, 60},
+        {"dat/enemy/hoarel/tossin0.png", 72, 40},
+        {"dat/enemy/vesko/kaiten3.5.png", 40, 60},
+        {"dat/enemy/dralune/slash2.png", 64, 48},
+        {"dat/enemy/pyrrin/fly.png", 40, 80},
+        {"dat/enemy/flower/f2_shot1.png", 32, 40},
+        {"dat/enemy/pyrrin/shot3.png", 360, 24},
+        {"dat/system/life_5.png", 88, 14},
+        {"dat/system/timestopbar.png", 83, 8},
+        {"dat/system/enemy_lifebar.png", 120, 20},
+        {"dat/system/spot.png", 64, 440},
+        {"dat/system/screen.png", 320, 240},
+        {"dat/load.png", 320, 240},
         {"icon.png", 32, 32},
     };
     for (const Case& c : cases) {
@@ -130,8 +145,8 @@ void PixelRulesOfSheetsLayersAndGlows() {
         EXPECT_EQ(sheet.Get(16 + 8, 8).a, 255) << "code 1 of stage " << s;
     }
     // Glows added without alpha must be black wherever they are clear.
-    for (const char* rel : {"dat/enemy/hoarel/laser.png", "dat/enemy/hoarel/effect.png",
-                            "dat/enemy/vesko/laser.png", "dat/system/spot.png"}) {
+    for (const char* rel : {"dat/enemy/hoarel/laser.png", "dat/enemy/hoarel/effect.png", "dat/enemy/vesko/laser.png",
+                            "dat/system/spot.png"}) {
         Canvas c;
         ASSERT_TRUE(ReadPng((dirA / rel).string(), c));
         int lit = 0;
@@ -207,11 +222,14 @@ TEST(Generated, DataSet) {
         std::string cmd = ShellWord(generator.string()) + " " + ShellWord(d.string());
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
+    // A part to a line.
+    // clang-format off
     { SCOPED_TRACE("identical bytes"); TwoRunsWriteIdenticalBytes(); }
     { SCOPED_TRACE("files decode"); EveryTableFileExistsAndDecodes(); }
     { SCOPED_TRACE("sizes"); PicturesHaveTheSizesTheDrawingExpects(); }
     { SCOPED_TRACE("pixel rules"); PixelRulesOfSheetsLayersAndGlows(); }
     { SCOPED_TRACE("map files"); MapFilesParseToTheSceneSizes(); }
+    // clang-format on
     fs::remove_all(base);
 }
 
@@ -285,16 +303,30 @@ TEST(Maps, CheckerCatchesBrokenMaps) {
     const StageInfo& stage1 = AllStages()[0];
     const StageInfo& arena = AllStages()[1];
     const StageInfo& stage4 = AllStages()[6];
-    struct Case { const char* what; const StageInfo* s; std::function<void(TileMap&)> breakIt; const char* expect; };
+    struct Case {
+        const char* what;
+        const StageInfo* s;
+        std::function<void(TileMap&)> breakIt;
+        const char* expect;
+    };
     const Case cases[] = {
         {"short row", &stage1, [](TileMap& m) { m[3].pop_back(); }, "columns"},
         {"rock in the start", &stage1, [](TileMap& m) { m[44][2] = 2; }, "inside rock"},
         {"floor gone under start", &stage1, [](TileMap& m) { m[46][2] = 0; }, "no floor under start"},
         {"tile in a lift band", &stage1, [](TileMap& m) { m[36][128] = 2; }, "band"},
-        {"walker floor removed", &stage1, [](TileMap& m) { m[44][43] = 0; m[44][44] = 0; }, "no floor"},
+        {"walker floor removed", &stage1,
+         [](TileMap& m) {
+             m[44][43] = 0;
+             m[44][44] = 0;
+         },
+         "no floor"},
         {"five-digit field", &stage1, [](TileMap& m) { m[10][10] = 99999; }, "out of range"},
         {"chasm before the goal", &stage1,
-         [](TileMap& m) { for (auto& row : m) for (int c = 262; c < 280; ++c) row[size_t(c)] = 0; }, "goal not reachable"},
+         [](TileMap& m) {
+             for (auto& row : m)
+                 for (int c = 262; c < 280; ++c) row[size_t(c)] = 0;
+         },
+         "goal not reachable"},
         // The first flower of stage 4 stands at column 15, row 91, its body over columns 15 and 16.
         {"flower left in the air", &stage4, [](TileMap& m) { m[92][15] = m[92][16] = 0; }, "stands on nothing"},
         {"plank through a flower", &stage4, [](TileMap& m) { m[90][16] = 4; }, "tile in its body"},

@@ -67,15 +67,13 @@ void DrawText(Canvas& c, int x, int y, const std::string& text, Rgba colour, int
         if (const Glyph* g = Find(ch)) {
             for (int r = 0; r < 7; ++r)
                 for (int col = 0; col < 5; ++col)
-                    if (g->rows[r] & (0x10 >> col))
-                        c.Rect(pen + col * scale, y + r * scale, scale, scale, colour);
+                    if (g->rows[r] & (0x10 >> col)) c.Rect(pen + col * scale, y + r * scale, scale, scale, colour);
         }
         pen += 6 * scale;
     }
 }
 
-void DrawTextCentred(Canvas& c, int cx, int y, const std::string& text, Rgba colour, Rgba shadow,
-                     int scale) {
+void DrawTextCentred(Canvas& c, int cx, int y, const std::string& text, Rgba colour, Rgba shadow, int scale) {
     int x = cx - TextWidth(text, scale) / 2;
     DrawText(c, x + scale, y + scale, text, shadow, scale);
     DrawText(c, x, y, text, colour, scale);

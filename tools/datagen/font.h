@@ -12,7 +12,6 @@ int TextWidth(const std::string& text, int scale);
 // drawn as blanks.
 void DrawText(Canvas& c, int x, int y, const std::string& text, Rgba colour, int scale = 1);
 // Text with a one-pixel (times scale) drop shadow, centred on cx.
-void DrawTextCentred(Canvas& c, int cx, int y, const std::string& text, Rgba colour,
-                     Rgba shadow, int scale = 1);
+void DrawTextCentred(Canvas& c, int cx, int y, const std::string& text, Rgba colour, Rgba shadow, int scale = 1);
 
 }  // namespace datagen

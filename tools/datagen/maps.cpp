@@ -23,9 +23,12 @@ std::vector<Spawn> ParseSpawns(const char* text) {
         if (!*p) break;
         Spawn s{};
         char* end = nullptr;
-        s.kind = int(std::strtol(p, &end, 10)); p = end + 1;   // ':'
-        s.col = int(std::strtol(p, &end, 10)); p = end + 1;    // ','
-        s.row = int(std::strtol(p, &end, 10)); p = end;
+        s.kind = int(std::strtol(p, &end, 10));
+        p = end + 1;  // ':'
+        s.col = int(std::strtol(p, &end, 10));
+        p = end + 1;  // ','
+        s.row = int(std::strtol(p, &end, 10));
+        p = end;
         out.push_back(s);
     }
     return out;
@@ -70,7 +73,9 @@ const char* kSpawns4 =
     "16:207,13; 1:218,7; 15:232,9; 3:235,14; 7:237,13; 7:245,10; 8:247,16; 8:252,9; 12:252,14; "
     "12:257,11; 7:264,9; 11:267,12; 15:270,9; 1:276,10; 1:279,11; 1:282,14; 3:285,12";
 
-struct KindSize { int w, h; };
+struct KindSize {
+    int w, h;
+};
 KindSize SizeOfKind(int kind) {
     static const KindSize k[18] = {{20, 20}, {25, 40}, {25, 40}, {25, 40}, {20, 30}, {30, 40},
                                    {40, 60}, {20, 20}, {20, 20}, {30, 50}, {20, 20}, {30, 40},
@@ -159,7 +164,10 @@ struct Design {
             for (int c = std::max(0, c0); c <= std::min(cols - 1, c1); ++c) at(r, c) = s;
     }
     // Ground whose top is `top`, down to the map's bottom.
-    void Ground(int c0, int c1, int top) { Fill(c0, c1, 0, rows - 1, kAir); Fill(c0, c1, top, rows - 1, kGround); }
+    void Ground(int c0, int c1, int top) {
+        Fill(c0, c1, 0, rows - 1, kAir);
+        Fill(c0, c1, top, rows - 1, kGround);
+    }
     void Pit(int c0, int c1) { Fill(c0, c1, 0, rows - 1, kAir); }
     void Ledge(int c0, int c1, int r, int thick = 1) { Fill(c0, c1, r, r + thick - 1, kBlock); }
     void Plank(int c0, int c1, int r) { Fill(c0, c1, r, r, kPlank); }
@@ -171,8 +179,10 @@ void Profile(Design& d, std::initializer_list<std::pair<int, int>> steps) {
     std::vector<std::pair<int, int>> v(steps);
     for (size_t i = 0; i < v.size(); ++i) {
         int c0 = v[i].first, c1 = (i + 1 < v.size()) ? v[i + 1].first - 1 : d.cols - 1;
-        if (v[i].second < 0) d.Pit(c0, c1);
-        else d.Ground(c0, c1, v[i].second);
+        if (v[i].second < 0)
+            d.Pit(c0, c1);
+        else
+            d.Ground(c0, c1, v[i].second);
     }
 }
 
@@ -223,21 +233,20 @@ TileMap ToCodes(const Design& d, int stage) {
 
 Design DesignStage1() {
     Design d(50, 300);
-    Profile(d, {{0, 46}, {41, 44}, {51, 46}, {74, -1}, {78, 45}, {84, 43}, {96, 45}, {109, 47},
-                {120, 44}, {136, 35}, {140, 32}, {161, 47}, {168, 45}, {176, 46}, {187, 44},
-                {191, 42}, {194, 39}, {201, 40}, {206, 42}, {218, 11}, {222, 19}, {254, 11},
-                {261, 14}, {267, 11}});
-    d.Ledge(15, 16, 44, 2);              // a boulder to hop over near the start
-    d.Plank(124, 126, 41);               // step onto the first lift
-    for (int r : {41, 38, 35, 32}) d.Plank(130, 131, r);   // ladder between the lifts
-    d.Ledge(135, 135, 31);               // landing beside the second lift's top
-    d.Ledge(139, 142, 27);               // flower perch
+    Profile(d, {{0, 46},   {41, 44},  {51, 46},  {74, -1},  {78, 45},  {84, 43},  {96, 45},  {109, 47},
+                {120, 44}, {136, 35}, {140, 32}, {161, 47}, {168, 45}, {176, 46}, {187, 44}, {191, 42},
+                {194, 39}, {201, 40}, {206, 42}, {218, 11}, {222, 19}, {254, 11}, {261, 14}, {267, 11}});
+    d.Ledge(15, 16, 44, 2);                               // a boulder to hop over near the start
+    d.Plank(124, 126, 41);                                // step onto the first lift
+    for (int r : {41, 38, 35, 32}) d.Plank(130, 131, r);  // ladder between the lifts
+    d.Ledge(135, 135, 31);                                // landing beside the second lift's top
+    d.Ledge(139, 142, 27);                                // flower perch
     d.Ledge(149, 153, 21);
     d.Ledge(150, 161, 12);
     // The climb: planks alternating on both sides of the two lifts.
     for (int r : {39, 33, 27, 22, 16}) d.Plank(206, 209, r);
     for (int r : {35, 30, 25, 19, 13}) d.Plank(213, 217, r);
-    d.Ledge(222, 233, 7);                // upper walkway with a watcher below
+    d.Ledge(222, 233, 7);  // upper walkway with a watcher below
     d.Plank(251, 253, 16);
     d.Plank(251, 253, 13);
     return d;
@@ -245,11 +254,10 @@ Design DesignStage1() {
 
 Design DesignStage2() {
     Design d(20, 436);
-    Profile(d, {{0, 17}, {44, -1}, {47, 17}, {55, 18}, {59, 18}, {62, 17}, {75, 15}, {86, 17},
-                {100, -1}, {105, 17}, {144, -1}, {150, 17}, {172, 18}, {178, 17}, {204, 12},
-                {221, 17}, {224, 16}, {226, -1}, {230, 16}, {233, 19}, {236, 17}, {255, 15},
-                {266, 17}, {270, 16}, {274, 17}, {300, 16}, {307, 17}, {338, -1}, {342, 17},
-                {360, 15}, {366, 17}});
+    Profile(d, {{0, 17},   {44, -1},  {47, 17},  {55, 18},  {59, 18},  {62, 17},  {75, 15},  {86, 17},
+                {100, -1}, {105, 17}, {144, -1}, {150, 17}, {172, 18}, {178, 17}, {204, 12}, {221, 17},
+                {224, 16}, {226, -1}, {230, 16}, {233, 19}, {236, 17}, {255, 15}, {266, 17}, {270, 16},
+                {274, 17}, {300, 16}, {307, 17}, {338, -1}, {342, 17}, {360, 15}, {366, 17}});
     // Branches beside the lifts that start at the top of their travel.
     d.Plank(46, 48, 10);
     d.Plank(98, 100, 11);
@@ -263,12 +271,11 @@ Design DesignStage2() {
 
 Design DesignStage3() {
     Design d(30, 410);
-    Profile(d, {{0, 23}, {20, 22}, {31, 24}, {42, 27}, {46, 26}, {53, 24}, {64, 26}, {74, -1},
-                {78, 24}, {94, 25}, {97, -1}, {101, 26}, {108, 25}, {119, 24}, {127, -1},
-                {131, 24}, {141, -1}, {144, 24}, {154, 26}, {161, 24}, {171, 25}, {186, 26},
-                {201, 24}, {211, 22}, {217, 25}, {258, 23}, {261, 20}, {267, 22}, {276, 27},
-                {282, 24}, {300, 26}, {331, 25}, {343, -1}, {346, 26}, {371, 24}, {386, 23}});
-    d.Ledge(46, 49, 22);                 // a broken wall top with a flower on it
+    Profile(d, {{0, 23},   {20, 22},  {31, 24},  {42, 27},  {46, 26},  {53, 24},  {64, 26},  {74, -1},  {78, 24},
+                {94, 25},  {97, -1},  {101, 26}, {108, 25}, {119, 24}, {127, -1}, {131, 24}, {141, -1}, {144, 24},
+                {154, 26}, {161, 24}, {171, 25}, {186, 26}, {201, 24}, {211, 22}, {217, 25}, {258, 23}, {261, 20},
+                {267, 22}, {276, 27}, {282, 24}, {300, 26}, {331, 25}, {343, -1}, {346, 26}, {371, 24}, {386, 23}});
+    d.Ledge(46, 49, 22);  // a broken wall top with a flower on it
     d.Ledge(144, 147, 17);
     // The high road over the middle: stepping stones up and down again.
     d.Ledge(205, 208, 18);
@@ -288,24 +295,23 @@ Design DesignStage3() {
 
 Design DesignStage4() {
     Design d(100, 300);
-    Profile(d, {{0, 96}, {45, 94}, {53, 92}, {58, 94}, {67, 92}, {82, 90}, {86, 87}, {92, 91},
-                {96, 96}, {99, 91}, {124, 95}, {131, 91}, {135, 94}, {138, 93}, {149, 95},
-                {151, 96}, {157, 95}, {169, 98}, {172, 93}, {179, 98}, {186, 94}, {212, 14},
-                {218, 20}, {225, 19}, {233, 20}, {246, 18}, {251, 15}, {256, 12}, {263, 13},
-                {282, 15}});
-    d.Ledge(151, 156, 90);               // a shelf the two walkers patrol
+    Profile(d, {{0, 96},   {45, 94},  {53, 92},  {58, 94},  {67, 92},  {82, 90},  {86, 87},  {92, 91},
+                {96, 96},  {99, 91},  {124, 95}, {131, 91}, {135, 94}, {138, 93}, {149, 95}, {151, 96},
+                {157, 95}, {169, 98}, {172, 93}, {179, 98}, {186, 94}, {212, 14}, {218, 20}, {225, 19},
+                {233, 20}, {246, 18}, {251, 15}, {256, 12}, {263, 13}, {282, 15}});
+    d.Ledge(151, 156, 90);  // a shelf the two walkers patrol
     // The cliff left of the shaft, and the shaft's ladder of planks.
     d.Fill(178, 185, 20, 84, kGround);
-    struct P { int c0, c1, r; };
-    const P planks[] = {
-        {197, 204, 90}, {186, 193, 87}, {197, 206, 84}, {186, 196, 80}, {198, 204, 79},
-        {186, 193, 76}, {197, 208, 73}, {186, 193, 70}, {197, 208, 67}, {186, 193, 64},
-        {196, 204, 60}, {186, 192, 57}, {196, 210, 54}, {186, 198, 52}, {199, 210, 49},
-        {186, 193, 47}, {186, 196, 44}, {199, 210, 41}, {194, 204, 38}, {186, 210, 34},
-        {186, 194, 31}, {197, 210, 28}, {186, 194, 25}, {197, 210, 22}, {186, 194, 19},
-        {197, 205, 17}, {199, 211, 14}};
+    struct P {
+        int c0, c1, r;
+    };
+    const P planks[] = {{197, 204, 90}, {186, 193, 87}, {197, 206, 84}, {186, 196, 80}, {198, 204, 79}, {186, 193, 76},
+                        {197, 208, 73}, {186, 193, 70}, {197, 208, 67}, {186, 193, 64}, {196, 204, 60}, {186, 192, 57},
+                        {196, 210, 54}, {186, 198, 52}, {199, 210, 49}, {186, 193, 47}, {186, 196, 44}, {199, 210, 41},
+                        {194, 204, 38}, {186, 210, 34}, {186, 194, 31}, {197, 210, 28}, {186, 194, 25}, {197, 210, 22},
+                        {186, 194, 19}, {197, 205, 17}, {199, 211, 14}};
     for (const P& p : planks) d.Plank(p.c0, p.c1, p.r);
-    d.Plank(284, 290, 12);               // the last checkpoint's perch
+    d.Plank(284, 290, 12);  // the last checkpoint's perch
     return d;
 }
 
@@ -377,7 +383,7 @@ const Envelope& GetEnvelope() {
                 for (size_t f = 0; f < h.size(); ++f)
                     if (h[f] >= need) last = int(f) + 1;
                 if (last < 0) continue;
-                int dx = (2 * last + 7) / 16 - 1;   // a margin of about a tile
+                int dx = (2 * last + 7) / 16 - 1;  // a margin of about a tile
                 if (dx > out[dy + 64]) out[dy + 64] = dx;
             }
         };
@@ -391,7 +397,7 @@ const Envelope& GetEnvelope() {
 
 struct Reach {
     const Grid& g;
-    std::vector<std::pair<int, int>> liftFloor;     // (row, col) cells acting as floor
+    std::vector<std::pair<int, int>> liftFloor;                              // (row, col) cells acting as floor
     std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> rides;  // node <-> node
 
     bool virtualFloor(int r, int c) const {
@@ -466,8 +472,7 @@ struct Reach {
                         // higher of the two heights, down in the target's.
                         if (!colClear(c, std::max(1, top), r)) goto nextDir;
                         bool ok = true;
-                        for (int k = 1; k < dx && ok; ++k)
-                            ok = colClear(c + dir * k, std::max(1, top), hi);
+                        for (int k = 1; k < dx && ok; ++k) ok = colClear(c + dir * k, std::max(1, top), hi);
                         if (!ok) goto nextDir;
                         if (!colClear(c2, std::max(1, top), r2)) continue;
                         if (standing(r2, c2)) push(r2, c2);
@@ -487,6 +492,8 @@ struct Reach {
 const std::vector<StageInfo>& AllStages() {
     static const std::vector<StageInfo> stages = [] {
         std::vector<StageInfo> v;
+        // A scene to a statement: file, stage, arena, size, goal, starts, hearts, enemies, lifts.
+        // clang-format off
         v.push_back({"dat/stage1.csv", 1, false, 50, 300, 4464, {{32, 687}, {2512, 463}},
                      {{2512, 464}}, ParseSpawns(kSpawns1),
                      {{2032, 655, 0}, {2112, 495, 140}, {3360, 479, 0}, {3360, 207, 140}, {3968, 303, 0}}});
@@ -508,6 +515,7 @@ const std::vector<StageInfo>& AllStages() {
                      {{1536, 1455, 0}, {2704, 1519, 0}, {2928, 1567, 0}, {3552, 319, 0}, {3680, 303, 0},
                       {3888, 319, 0}, {3104, 1439, 0}, {3088, 959, 0}, {3120, 831, 0}, {3040, 703, 0}}});
         v.push_back({"dat/stage4-boss.csv", 4, true, 15, 20, -1, {{32, 127}}, {}, {{17, 17, 11}}, {}});
+        // clang-format on
         return v;
     }();
     return stages;
@@ -562,10 +570,10 @@ TileMap BuildMap(const StageInfo& s) {
         WriteArenaDecor(m, s.stage);
         return m;
     }
-    Design d = s.stage == 1 ? DesignStage1()
-             : s.stage == 2 ? DesignStage2()
-             : s.stage == 3 ? DesignStage3()
-                            : DesignStage4();
+    Design d = s.stage == 1   ? DesignStage1()
+               : s.stage == 2 ? DesignStage2()
+               : s.stage == 3 ? DesignStage3()
+                              : DesignStage4();
     PlacePerches(d, s);
     // Lift bands are kept clear whatever the design put there.
     for (const Lift& l : s.lifts) {
@@ -601,17 +609,22 @@ std::vector<std::string> CheckMap(const StageInfo& s, const TileMap& m) {
     // 1. Size and code range. map_check reads the written files with the game's own parser.
     if (int(m.size()) != s.rows) fail("has " + std::to_string(m.size()) + " rows");
     for (const auto& row : m)
-        if (int(row.size()) != s.cols) { fail("a row has " + std::to_string(row.size()) + " columns"); break; }
+        if (int(row.size()) != s.cols) {
+            fail("a row has " + std::to_string(row.size()) + " columns");
+            break;
+        }
     if (!bad.empty()) return bad;
     for (int r = 0; r < s.rows; ++r)
         for (int c = 0; c < s.cols; ++c)
-            if (m[size_t(r)][size_t(c)] < 0 || m[size_t(r)][size_t(c)] > 255) fail("code out of range at " + cellName(r, c));
+            if (m[size_t(r)][size_t(c)] < 0 || m[size_t(r)][size_t(c)] > 255)
+                fail("code out of range at " + cellName(r, c));
 
     Grid g{s.stage, s.rows, s.cols, &m};
 
     // 2. Starts stand on floor with a free body; hearts are free.
     for (const Point& p : s.starts) {
-        if (g.boxHitsSolid(p.x, p.y, 16, 43)) fail("start " + std::to_string(p.x) + "," + std::to_string(p.y) + " is inside rock");
+        if (g.boxHitsSolid(p.x, p.y, 16, 43))
+            fail("start " + std::to_string(p.x) + "," + std::to_string(p.y) + " is inside rock");
         // On a stage she stands on the tile row her start implies; in an
         // arena she hangs above the floor and drops onto it.
         int fr = (p.y + 49) / 16;
@@ -621,7 +634,8 @@ std::vector<std::string> CheckMap(const StageInfo& s, const TileMap& m) {
         if (!floor) fail("no floor under start " + std::to_string(p.x) + "," + std::to_string(p.y));
     }
     for (const Point& p : s.hearts)
-        if (g.boxHitsSolid(p.x, p.y, 36, 36)) fail("heart at " + std::to_string(p.x) + "," + std::to_string(p.y) + " is inside rock");
+        if (g.boxHitsSolid(p.x, p.y, 36, 36))
+            fail("heart at " + std::to_string(p.x) + "," + std::to_string(p.y) + " is inside rock");
 
     // 3. Enemies: none embedded, walkers on floor, droppers above some floor.
     for (const Spawn& e : s.spawns) {
@@ -690,7 +704,7 @@ std::vector<std::string> CheckMap(const StageInfo& s, const TileMap& m) {
         Reach reach{g, {}, {}};
         for (const Lift& l : s.lifts) {
             int topS = (l.timer == 0 ? l.y - 100 : l.y), botS = (l.timer == 0 ? l.y : l.y + 100);
-            int rb = (botS + 16) / 16, rt = (topS + 16) / 16;   // the lower of the rows she could stand on
+            int rb = (botS + 16) / 16, rt = (topS + 16) / 16;  // the lower of the rows she could stand on
             for (int c = l.x / 16; c <= (l.x + 47) / 16; ++c) {
                 reach.liftFloor.push_back({rb, c});
                 reach.liftFloor.push_back({rt, c});
@@ -709,7 +723,10 @@ std::vector<std::string> CheckMap(const StageInfo& s, const TileMap& m) {
                         // The walk-out: floor all the way to the right wall.
                         bool floor = true;
                         for (int k = cc; k < s.cols; ++k)
-                            if (!g.floorTile(rr + 1, k) || !reach.bodyFree(rr, k)) { floor = g.solid(rr, k); break; }
+                            if (!g.floorTile(rr + 1, k) || !reach.bodyFree(rr, k)) {
+                                floor = g.solid(rr, k);
+                                break;
+                            }
                         reached = floor;
                     }
             if (!reached) {
@@ -717,7 +734,8 @@ std::vector<std::string> CheckMap(const StageInfo& s, const TileMap& m) {
                 for (int rr = 0; rr < s.rows; ++rr)
                     for (int cc = 0; cc < s.cols; ++cc)
                         if (seen[size_t(rr) * s.cols + cc]) far = std::max(far, cc);
-                fail("goal not reachable from start " + std::to_string(i) + " (she gets to column " + std::to_string(far) + ")");
+                fail("goal not reachable from start " + std::to_string(i) + " (she gets to column " +
+                     std::to_string(far) + ")");
             }
         }
     }

@@ -8,18 +8,24 @@ namespace datagen {
 
 enum class Cell { Empty, Solid, Platform };
 
-struct Spawn { int kind, col, row; };
-struct Lift { int x, y, timer; };
-struct Point { int x, y; };
+struct Spawn {
+    int kind, col, row;
+};
+struct Lift {
+    int x, y, timer;
+};
+struct Point {
+    int x, y;
+};
 
 struct StageInfo {
-    std::string file;        // path under the output root, e.g. "dat/stage1.csv"
-    int stage;               // 1..4
+    std::string file;  // path under the output root, e.g. "dat/stage1.csv"
+    int stage;         // 1..4
     bool arena;
     int rows, cols;
-    int goalX;               // -1 in arenas
-    std::vector<Point> starts;   // heroine top-left, one per checkpoint
-    std::vector<Point> hearts;   // heart top-left (36x36 box)
+    int goalX;                  // -1 in arenas
+    std::vector<Point> starts;  // heroine top-left, one per checkpoint
+    std::vector<Point> hearts;  // heart top-left (36x36 box)
     std::vector<Spawn> spawns;
     std::vector<Lift> lifts;
 };

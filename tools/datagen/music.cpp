@@ -19,8 +19,8 @@ struct Style {
     std::vector<int> scale;   // semitone steps from the root
     std::vector<int> chords;  // scale degrees of the progression, one per bar
     int leadWave, bassWave;
-    int drums;                // 0 none/soft, 1 rock, 2 driving, 3 half-time
-    double swing;             // 0..0.3: delay of off-beat eighths
+    int drums;     // 0 none/soft, 1 rock, 2 driving, 3 half-time
+    double swing;  // 0..0.3: delay of off-beat eighths
     uint64_t seed;
 };
 
@@ -46,9 +46,14 @@ std::vector<Style> Styles() {
     };
 }
 
-struct Note { double start, length; double midi; int voice; double vel; };
+struct Note {
+    double start, length;
+    double midi;
+    int voice;
+    double vel;
+};
 
-int Degree(const Style& st, int deg) {   // scale degree (any integer) to semitones
+int Degree(const Style& st, int deg) {  // scale degree (any integer) to semitones
     int n = int(st.scale.size());
     int oct = (deg >= 0) ? deg / n : -((-deg + n - 1) / n);
     return st.scale[size_t(((deg % n) + n) % n)] + 12 * oct;
@@ -58,8 +63,8 @@ int Degree(const Style& st, int deg) {   // scale degree (any integer) to semito
 std::vector<Note> Phrase(const Style& st, Rng& rng, int firstBar, double barLen, int variant) {
     std::vector<Note> notes;
     static const std::vector<std::vector<double>> rhythms = {
-        {1, 1, 1, 1}, {0.5, 0.5, 1, 1, 1}, {1.5, 0.5, 1, 1}, {1, 0.5, 0.5, 2},
-        {0.5, 0.5, 0.5, 0.5, 1, 1}, {2, 1, 1}, {1, 1, 2}, {0.75, 0.75, 0.5, 2}};
+        {1, 1, 1, 1}, {0.5, 0.5, 1, 1, 1}, {1.5, 0.5, 1, 1},    {1, 0.5, 0.5, 2}, {0.5, 0.5, 0.5, 0.5, 1, 1},
+        {2, 1, 1},    {1, 1, 2},           {0.75, 0.75, 0.5, 2}};
     int deg = 2;
     double beat = barLen / 4;
     for (int b = 0; b < 8; ++b) {
@@ -82,8 +87,7 @@ std::vector<Note> Phrase(const Style& st, Rng& rng, int firstBar, double barLen,
             bool rest = (!strong && rng.Int(7) == 0) || (b == 7 && k + 1 == rh.size() && variant == 1);
             double start = (firstBar + b) * barLen + pos * beat;
             if (!strong && std::fmod(pos, 1.0) != 0) start += st.swing * beat;
-            if (!rest)
-                notes.push_back({start, rh[k] * beat * 0.9, double(st.root + Degree(st, deg)), 0, 0.8});
+            if (!rest) notes.push_back({start, rh[k] * beat * 0.9, double(st.root + Degree(st, deg)), 0, 0.8});
             pos += rh[k];
         }
     }
@@ -101,9 +105,11 @@ void Render(Samples& out, const Note& n, int wave, double barLen) {
         double vib = (n.voice == 0 && t > 0.15) ? 1 + 0.004 * std::sin(t * 2 * 3.14159 * 5.5) : 1.0;
         ph += f * vib / kRate;
         double env;
-        if (n.voice == 2) env = Attack(t, 0.002) * std::exp(-t / 0.09);   // arpeggio plucks
-        else env = Attack(t, 0.006) * (t < n.length ? 1.0 - 0.25 * std::min(1.0, t / 0.4)
-                                                    : 0.75 * std::exp(-(t - n.length) / 0.02));
+        if (n.voice == 2)
+            env = Attack(t, 0.002) * std::exp(-t / 0.09);  // arpeggio plucks
+        else
+            env = Attack(t, 0.006) *
+                  (t < n.length ? 1.0 - 0.25 * std::min(1.0, t / 0.4) : 0.75 * std::exp(-(t - n.length) / 0.02));
         out[s0 + i] += float(Osc(wave, ph) * env * n.vel);
     }
 }
@@ -116,13 +122,14 @@ void Drum(Samples& out, double at, int kind, Rng& rng, double vel) {
     for (size_t i = 0; i < count; ++i) {
         double t = double(i) / kRate;
         float v = 0;
-        if (kind == 0) {            // kick: a falling sine
+        if (kind == 0) {  // kick: a falling sine
             ph += (50 + 120 * std::exp(-t / 0.03)) / kRate;
             v = float(std::sin(2 * 3.14159265 * ph) * std::exp(-t / 0.06));
-        } else if (kind == 1) {     // snare: noise over a short tone
+        } else if (kind == 1) {  // snare: noise over a short tone
             ph += 190.0 / kRate;
-            v = float((rng.Uniform() * 2 - 1) * 0.7 * std::exp(-t / 0.05) + std::sin(2 * 3.14159265 * ph) * 0.4 * std::exp(-t / 0.03));
-        } else {                    // hat: bright noise tick
+            v = float((rng.Uniform() * 2 - 1) * 0.7 * std::exp(-t / 0.05) +
+                      std::sin(2 * 3.14159265 * ph) * 0.4 * std::exp(-t / 0.03));
+        } else {  // hat: bright noise tick
             float n = float(rng.Uniform() * 2 - 1);
             v = (n - lp.Run(n, 5000, kRate)) * float(std::exp(-t / 0.012));
         }
@@ -146,7 +153,7 @@ Samples Compose(const Style& st) {
         const auto& src = (p % 2 == 0) ? phraseA : phraseB;
         for (Note n : src) {
             n.start += p * 8 * barLen;
-            if (p >= 2 && p % 2 == 0) n.midi += 0;   // repeat A as it was: a hook
+            if (p >= 2 && p % 2 == 0) n.midi += 0;  // repeat A as it was: a hook
             Render(lead, n, st.leadWave, barLen);
         }
     }
@@ -216,9 +223,12 @@ std::vector<uint8_t> EncodeMp3(const Samples& pcm) {
     lame_set_brate(gf, 64);
     lame_set_VBR(gf, vbr_off);
     lame_set_quality(gf, 7);
-    lame_set_bWriteVbrTag(gf, 1);          // the info tag carries delay and padding
+    lame_set_bWriteVbrTag(gf, 1);  // the info tag carries delay and padding
     lame_set_write_id3tag_automatic(gf, 0);
-    if (lame_init_params(gf) < 0) { lame_close(gf); throw std::runtime_error("lame_init_params failed"); }
+    if (lame_init_params(gf) < 0) {
+        lame_close(gf);
+        throw std::runtime_error("lame_init_params failed");
+    }
 
     std::vector<short> s16(pcm.size());
     for (size_t i = 0; i < pcm.size(); ++i) s16[i] = short(std::lround(std::clamp(pcm[i], -1.0f, 1.0f) * 32767));
@@ -228,16 +238,25 @@ std::vector<uint8_t> EncodeMp3(const Samples& pcm) {
     for (size_t pos = 0; pos < s16.size(); pos += chunk) {
         int n = int(std::min(chunk, s16.size() - pos));
         int w = lame_encode_buffer(gf, &s16[pos], nullptr, n, buf.data(), int(buf.size()));
-        if (w < 0) { lame_close(gf); throw std::runtime_error("lame_encode_buffer failed"); }
+        if (w < 0) {
+            lame_close(gf);
+            throw std::runtime_error("lame_encode_buffer failed");
+        }
         out.insert(out.end(), buf.begin(), buf.begin() + w);
     }
     int w = lame_encode_flush(gf, buf.data(), int(buf.size()));
-    if (w < 0) { lame_close(gf); throw std::runtime_error("lame_encode_flush failed"); }
+    if (w < 0) {
+        lame_close(gf);
+        throw std::runtime_error("lame_encode_flush failed");
+    }
     out.insert(out.end(), buf.begin(), buf.begin() + w);
     // The encoder left room for the tag in the first frame; fill it in now.
     std::vector<unsigned char> tag(4096);
     size_t tn = lame_get_lametag_frame(gf, tag.data(), tag.size());
-    if (tn == 0 || tn > out.size()) { lame_close(gf); throw std::runtime_error("no LAME tag frame"); }
+    if (tn == 0 || tn > out.size()) {
+        lame_close(gf);
+        throw std::runtime_error("no LAME tag frame");
+    }
     std::copy(tag.begin(), tag.begin() + long(tn), out.begin());
     lame_close(gf);
     return out;
@@ -246,8 +265,7 @@ std::vector<uint8_t> EncodeMp3(const Samples& pcm) {
 }  // namespace
 
 void MakeMusic(Out& out) {
-    for (const Style& st : Styles())
-        out.Bytes(std::string("dat/sound/") + st.file + ".mp3", EncodeMp3(Compose(st)));
+    for (const Style& st : Styles()) out.Bytes(std::string("dat/sound/") + st.file + ".mp3", EncodeMp3(Compose(st)));
 }
 
 }  // namespace datagen

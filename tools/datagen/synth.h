@@ -14,11 +14,11 @@ using Samples = std::vector<float>;
 inline float Osc(int wave, double phase) {
     double p = phase - std::floor(phase);
     switch (wave) {
-    case 0: return float(std::sin(2 * 3.14159265358979323846 * p));         // sine
-    case 1: return p < 0.5 ? 0.6f : -0.6f;                                   // square
-    case 2: return float(0.6 * (2 * p - 1));                                 // saw
-    case 3: return float(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);                  // triangle
-    default: return p < 0.25 ? 0.6f : -0.6f;                                 // narrow pulse
+    case 0: return float(std::sin(2 * 3.14159265358979323846 * p));  // sine
+    case 1: return p < 0.5 ? 0.6f : -0.6f;                           // square
+    case 2: return float(0.6 * (2 * p - 1));                         // saw
+    case 3: return float(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);           // triangle
+    default: return p < 0.25 ? 0.6f : -0.6f;                         // narrow pulse
     }
 }
 

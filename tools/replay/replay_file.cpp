@@ -11,7 +11,7 @@
 namespace replay {
 
 namespace {
-constexpr int kKeyCodes[] = {keycode::Left, keycode::Right, keycode::Up, keycode::Down, keycode::Z,
+constexpr int kKeyCodes[] = {keycode::Left, keycode::Right, keycode::Up, keycode::Down,  keycode::Z,
                              keycode::X,    keycode::C,     keycode::A,  keycode::Escape};
 constexpr int kKeyCount = sizeof kKeyCodes / sizeof kKeyCodes[0];
 constexpr int kDigestSpacing = 100;
@@ -109,7 +109,9 @@ bool ReadReplay(const std::string& path, ReplayFile& out, std::string& error) {
       while (ok && in >> pair) {
         const auto eq = pair.find('=');
         ok = eq != std::string::npos;
-        if (ok) mark.parts.push_back({pair.substr(0, eq), static_cast<std::uint32_t>(std::stoul(pair.substr(eq + 1), nullptr, 16))});
+        if (ok)
+          mark.parts.push_back(
+              {pair.substr(0, eq), static_cast<std::uint32_t>(std::stoul(pair.substr(eq + 1), nullptr, 16))});
       }
       if (ok) out.digests.push_back(mark);
     } else {

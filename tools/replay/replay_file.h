@@ -14,8 +14,8 @@ namespace replay {
 using Keys = std::uint16_t;
 // Left, right, up, down, Z (attack), X (jump), C (knife), A (time stop), Escape (pause).
 inline constexpr char kKeyLetters[] = "LRUDZXCAE";
-inline constexpr Keys kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kAttack = 16, kJump = 32, kKnife = 64,
-                      kTimeStop = 128, kPause = 256;
+inline constexpr Keys kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kAttack = 16, kJump = 32, kKnife = 64, kTimeStop = 128,
+                      kPause = 256;
 
 headless::FrameInput ToFrameInput(Keys keys);
 // "RX" for right and jump, "-" for none.

@@ -40,9 +40,7 @@ void MixLevels::Add(const std::int16_t* s, std::size_t count) {
   samples += static_cast<long long>(count);
 }
 
-double MixLevels::Seconds() const {
-  return static_cast<double>(samples) / audiodevice::kChannels / audiodevice::kRate;
-}
+double MixLevels::Seconds() const { return static_cast<double>(samples) / audiodevice::kChannels / audiodevice::kRate; }
 
 namespace {
 double Db(double level) {
@@ -50,17 +48,15 @@ double Db(double level) {
 }
 }  // namespace
 
-double MixLevels::RmsDb() const {
-  return samples ? Db(std::sqrt(sumOfSquares / static_cast<double>(samples))) : Db(0);
-}
+double MixLevels::RmsDb() const { return samples ? Db(std::sqrt(sumOfSquares / static_cast<double>(samples))) : Db(0); }
 double MixLevels::PeakDb() const { return Db(peak); }
 
 std::string SceneName(int scene, bool bossRush) {
-  static const char* const kNames[] = {"title",   "key configuration", "stage 1",     "restart", "boss 1",
-                                       "stage 2", "boss 2",            "stage 3",     "boss 3",  "stage 4",
-                                       "final boss", "clear result",   "rush result", "rush unlocked"};
-  std::string name = scene >= 0 && scene < static_cast<int>(std::size(kNames)) ? kNames[scene]
-                                                                               : "scene " + std::to_string(scene);
+  static const char* const kNames[] = {
+      "title",  "key configuration", "stage 1",    "restart",      "boss 1",      "stage 2",      "boss 2", "stage 3",
+      "boss 3", "stage 4",           "final boss", "clear result", "rush result", "rush unlocked"};
+  std::string name =
+      scene >= 0 && scene < static_cast<int>(std::size(kNames)) ? kNames[scene] : "scene " + std::to_string(scene);
   const bool fight = scene == static_cast<int>(SceneId::Stage1Boss) || scene == static_cast<int>(SceneId::Stage2Boss) ||
                      scene == static_cast<int>(SceneId::Stage3Boss) || scene == static_cast<int>(SceneId::FinalBoss);
   return fight && bossRush ? name + " (rush)" : name;

@@ -25,9 +25,9 @@ inline constexpr int kFramesPerWindow = audiodevice::kRate / 10;
 struct MixLevels {
   long long samples = 0;  // both channels
   double sumOfSquares = 0;
-  int peak = 0;               // the largest |sample|
-  long long fullScale = 0;    // samples at full scale, |sample| >= 32767
-  long long windows = 0;      // 100 ms windows begun
+  int peak = 0;             // the largest |sample|
+  long long fullScale = 0;  // samples at full scale, |sample| >= 32767
+  long long windows = 0;    // 100 ms windows begun
   long long windowsAtFullScale = 0;
 
   void Add(const std::int16_t* samples, std::size_t count);
