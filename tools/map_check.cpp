@@ -186,7 +186,7 @@ class DataRoot {
  private:
   // Plain memory, so that a signal handler may remove what was made.
   static inline char folder_[4096] = {};
-  static inline char link_[4096] = {};
+  static inline char link_[sizeof folder_ + 4] = {};  // the folder and "/dat"
   static inline volatile std::sig_atomic_t made_ = 0;
   bool holdsDat_ = false;
 
