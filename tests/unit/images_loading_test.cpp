@@ -441,6 +441,26 @@ TEST_F(Images, AChunkLongerThanTheFileIsRefusedBeforeItsMemoryIsTaken) {
 #endif
 }
 
+// The walk's bound is a chunk's last byte, its check sum included: a chunk whose data fits but whose
+// check sum the file cuts short, by one byte or by all four, is refused by the walk itself, before
+// libpng or the stream that feeds it reads past the file.
+TEST_F(Images, AChunkWhoseCheckSumTheFileCutsShortIsRefusedByTheWalk) {
+  const std::string start = kPngSignature + PngChunk("IHDR", Be32(1) + Be32(1) + std::string{8, 0, 0, 0, 0});
+  const std::string chunks[] = {PngChunk("tEXt", std::string("Title\0cut", 9)),
+                                PngChunk("IDAT", Deflated(std::string{0, 0}))};
+  std::vector<std::string> names;
+  for (const std::string& chunk : chunks) {
+    for (std::size_t missing = 1; missing <= 4; ++missing) {
+      names.push_back(chunk.substr(4, 4) + "_short_" + std::to_string(missing) + ".png");
+      WriteFileBytes(names.back(), start + chunk.substr(0, chunk.size() - missing));
+      EXPECT_EQ(LoadImageFile(names.back().c_str(), 0), -1) << names.back();
+    }
+  }
+  const std::string log = Log();
+  for (const std::string& name : names)
+    EXPECT_NE(log.find("image: cannot load " + name + " (read beyond end of data)"), std::string::npos) << log;
+}
+
 // Text and other notes in a picture never reach the decoder, which would hold them all until the
 // picture is decoded: a few kilobytes of compressed text can ask for hundreds of megabytes. The
 // chunks that change the pixels still count. A child tells how much memory the load touched.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/log.h"
@@ -30,22 +31,28 @@ TEST(KitLog, LinesFromBeforeItOpensComeFirstInOrder) {
 }
 
 // Code that never opens the log (tools, tests) cannot make it hold memory without end: past a bound,
-// lines are counted, and the log says how many it lost.
-TEST(KitLog, WhatIsKeptBeforeItOpensIsBounded) {
+// lines are counted, and the log says how many it lost, once. A line that ends exactly at the bound
+// is kept; one byte more is not.
+TEST(KitLog, WhatIsKeptBeforeItOpensIsBoundedToTheByte) {
   TempWorkingDir dir;
   CloseKitLog();
-  const std::string line(999, 'x');  // 1000 bytes with its newline
-  for (int i = 0; i < 100; ++i) LogLine("%s", line.c_str());
+  const std::string line(1023, 'x');  // 1024 bytes with its newline: 64 of them fill the 64 KiB
+  for (int i = 0; i < 64; ++i) LogLine("%s", line.c_str());
+  LogLine("%s", "");  // a newline alone
+  LogLine("%s", line.c_str());
   OpenKitLog();
   CloseKitLog();
   const std::string log = ReadFileBytes("Log.txt");
-  const std::size_t kept = log.find("log: ");
-  ASSERT_NE(kept, std::string::npos) << "no line says what was lost";
-  EXPECT_EQ(kept % 1000, 0u);
-  EXPECT_LE(kept, 64u * 1024);
-  EXPECT_GE(kept, 60u * 1000);
-  EXPECT_EQ(log.substr(kept), "log: " + std::to_string(100 - kept / 1000) +
-                                  " earlier lines did not fit in what is kept before the log opens\n");
+  const std::size_t bound = 64 * 1024;
+  ASSERT_GE(log.size(), bound);
+  EXPECT_EQ(std::count(log.begin(), log.begin() + bound, '\n'), 64);
+  EXPECT_EQ(log.find_first_not_of("x\n"), bound);
+  EXPECT_EQ(log.substr(bound), "log: 2 earlier lines did not fit in what is kept before the log opens\n");
+  // Told once: the next opening starts from what was written since.
+  LogLine("save: next run");
+  OpenKitLog();
+  CloseKitLog();
+  EXPECT_EQ(ReadFileBytes("Log.txt"), "save: next run\n");
 }
 
 }  // namespace
