@@ -117,5 +117,24 @@ check "a rock in an arena" 1 "dat/stage1-boss.csv: arena has a tile above its fl
 dat/stage1-boss.csv: low passage at (col 5, row 10)
 maps FAILED" "" -- "$data"
 
+cp "$game/dat/stage1-boss.csv" "$data/"
+
+# A hole in any of an arena's three floor rows, in every arena, at either edge or inside, is named.
+# A hole in the middle row also leaves a passage too low to crawl through.
+hole() {
+  local map=$1 row=$2 col=$3
+  shift 3
+  awk -F, -v OFS=, -v row="$row" -v col="$col" 'NR == row + 1 { $(col + 1) = 0 } { print }' \
+    "$game/dat/$map.csv" >"$data/$map.csv"
+  check "a hole in $map at row $row" 1 "dat/$map.csv: arena floor missing at (col $col, row $row)
+$*maps FAILED" "" -- "$data"
+  cp "$game/dat/$map.csv" "$data/"
+}
+hole stage1-boss 12 0
+hole stage2-boss 13 9 "dat/stage2-boss.csv: low passage at (col 9, row 13)
+"
+hole stage3boss 14 19
+hole stage4-boss 12 10
+
 [ "$failed" = 0 ] && echo "map_check: all cases pass"
 exit "$failed"
