@@ -3,7 +3,7 @@
 # temporary one whose dat/ links to the bundled data), never in the build's or the player's.
 #   game_start_test.sh <case> <quorvane program> <dat folder> [<refusing system shim>]
 # Cases: smoke, no_display, dead_display, display_lost, full_screen, second_copy, lock_place, hangup,
-# no_sound, save_at_start, early_signal, handed_lock, unusable_lock, pipes, refusing_system.
+# no_sound, save_at_start, early_signal, handed_lock, unusable_lock, pipes, no_font, refusing_system.
 set -euo pipefail
 case_name=$1 game=$(realpath "$2") data=$(realpath "$3") shim=${4:+$(realpath "$4")}
 
@@ -41,6 +41,9 @@ run() {
   (cd "$folder" && timeout -k 10 60 env "${base_env[@]}" env "$@" "$game") >/dev/null 2>"$work/$name.err" || rc=$?
 }
 lines() { grep -c '' "$1" || true; }
+# The environment that puts the shim in front of the real program. The sanitizers' runtime, in a
+# sanitizer build, would otherwise insist on being loaded first.
+shim_env=(LD_PRELOAD="$shim" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 # Starts a first copy that runs until stopped, and waits until it draws the title's text: by then it
 # has read its data and its save (and made the save when there was none). The environment given
 # holds over the dummy video driver.
@@ -480,14 +483,36 @@ PLANS
     [ "$rc" -eq 0 ] || fail "the game ended with exit code $rc when the reader of its log went"
     [ "$(lines "$work/log-gone.err")" -eq 0 ] || fail "the game printed to standard error when the reader of its log went"
     ;;
+  no_font)
+    # A machine without the font: every file under the fonts' folder is not there, for the game and
+    # for fontconfig, which it asks last. The log says the font was not found, never that one could
+    # not be opened, and the game runs its frames without text. A font that is there but cannot be
+    # read is told with why, apart from one that is missing.
+    [ -f "$shim" ] || fail "no shim given"
+    fonts=(QUORVANE_OPEN_UNDER=/usr/share/fonts/ SDL_VIDEODRIVER=dummy)
+    run not_installed "${shim_env[@]}" QUORVANE_OPEN_ERROR=ENOENT "${fonts[@]}"
+    [ "$rc" -eq 0 ] || fail "no font: exit code $rc"
+    grep -qxF "text: no IPAGothic font found; text draws nothing" "$folder/Log.txt" ||
+      fail "no font: Log.txt does not say no font was found"
+    ! grep -q '^text: cannot\|could not be opened' "$folder/Log.txt" ||
+      fail "no font: a font that is not there was logged as one that cannot be opened"
+    tail -n 1 "$folder/Log.txt" | grep -q '^kit: ended' || fail "no font: the game did not run its frames"
+    font=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+    if [ -f "$font" ]; then
+      run unreadable "${shim_env[@]}" QUORVANE_OPEN_ERROR=EACCES "${fonts[@]}"
+      [ "$rc" -eq 0 ] || fail "an unreadable font: exit code $rc"
+      grep -qxF "text: cannot open font $font: Permission denied" "$folder/Log.txt" ||
+        fail "an unreadable font: Log.txt does not say why $font could not be opened"
+      grep -qxF "text: no IPAGothic font could be opened; text draws nothing" "$folder/Log.txt" ||
+        fail "an unreadable font: Log.txt does not say no font could be opened"
+    fi
+    ;;
   refusing_system)
     # A system that refuses what the safe write asks of it, put in front of the real program: a file
     # system that will not set a file's mode, a kernel or a filter of its calls that does not know
     # renameat2 (ENOSYS), a file system that cannot refuse to replace (EINVAL). A short save at
     # start is still kept aside under a name of its own and replaced whole by the defaults.
     [ -f "$shim" ] || fail "no shim given"
-    # The sanitizers' runtime, in a sanitizer build, would otherwise insist on being loaded first.
-    shim_env=(LD_PRELOAD="$shim" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
     # The new save goes on with the mode it was made with, its owner's alone, and the log says
     # which it could not keep; it is not written in place for that.
     rm -f "$folder"/savedata.dat*
