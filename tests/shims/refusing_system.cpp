@@ -60,7 +60,8 @@ int open(const char* path, int flags, ...) {
     va_end(args);
   }
   const char* under = std::getenv("QUORVANE_OPEN_UNDER");
-  if (const int error = Refusal("QUORVANE_OPEN_ERROR"); error && under && std::strncmp(path, under, std::strlen(under)) == 0)
+  if (const int error = Refusal("QUORVANE_OPEN_ERROR");
+      error && under && std::strncmp(path, under, std::strlen(under)) == 0)
     return static_cast<int>(Refuse(error));
   return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
