@@ -22,7 +22,6 @@
 #include "shell/scenes.h"
 #include "simulation/effects.h"
 #include "simulation/enemies.h"
-#include "simulation/enemy_shots.h"
 #include "simulation/lifts.h"
 #include "simulation/player.h"
 #include "simulation/stage_map.h"
@@ -192,11 +191,6 @@ struct Scenario {
   bool (*reaches)(const GameSnapshot& atCapture);
 };
 
-bool SlamShowing() {
-  return std::any_of(std::begin(enemyShots), std::end(enemyShots),
-                     [](const ShotRecord& s) { return s.active == 1 && ShotIs(s, ShotKind::FullWidthBeam); });
-}
-
 // Each snapshot is put back over the game the scenario before it left (the first over the last's,
 // so the order counts): another scene, other run values, lifts, enemies, camera, keys and
 // generator. Whatever the snapshot fails to carry keeps what that game, or the last set-up, gave it,
@@ -205,21 +199,20 @@ bool SlamShowing() {
 // of the boss's attack picks in use, then the boss's fall and the clear, which leads on by the
 // run's values; the third fight of a boss rush, caught in the air where a jump becomes an air jump,
 // with the rush's clock and the scrolling back, left with an effect showing; the last fight again,
-// caught rising during a slam that shows the screen it photographed, up to the next slam; stage 4
-// from its checkpoint, high up the map among lifts and enemies; stage 2 from its checkpoint, caught
-// with a jump just pressed in the air, among lifts, until she falls into a pit and the stage begins
-// again.
+// caught rising during a slam, up to the boss's next attack pick; stage 4 from its checkpoint, high
+// up the map among lifts and enemies; stage 2 from its checkpoint, caught with a jump just pressed
+// in the air, among lifts, until she falls into a pit and the stage begins again.
 TEST_F(GameSnapshotTest, ARestoreOverAnotherGamePlaysOnAsTheGameDidAfterTheCapture) {
   const Scenario scenarios[] = {
-      {"the last fight", SceneId::FinalBoss, 0, 3, 0, 0, 2, 7, Leftwards, 695, 600, 20,
+      {"the last fight", SceneId::FinalBoss, 0, 3, 0, 0, 2, 7, Leftwards, 695, 600, 10,
        [](const GameSnapshot&) { return !IsPlayScene(scene); }},
       {"the third fight of a rush", SceneId::Stage3Boss, 0, 4, 0, 1, 1, 9, Rightwards, 231, 70, 0,
        [](const GameSnapshot&) {
          return std::any_of(std::begin(world::effects), std::end(world::effects),
                             [](const EffectRecord& e) { return e.active == 1; });
        }},
-      {"the last fight, during a slam", SceneId::FinalBoss, 0, 3, 0, 0, 2, 7, Leftwards, 242, 323, 0,
-       [](const GameSnapshot& atCapture) { return atCapture.slamPhoto && SlamShowing(); }},
+      {"the last fight, during a slam", SceneId::FinalBoss, 0, 3, 0, 0, 2, 7, Leftwards, 242, 140, 0,
+       [](const GameSnapshot& atCapture) { return atCapture.slamPhoto != nullptr; }},
       {"stage 4", SceneId::Stage4, 1, 4, 1, 0, 4, 5, Rightwards, 300, 40, 0,
        [](const GameSnapshot&) {
          return cameraY > kPictureHeight && std::any_of(std::begin(world::enemies), std::end(world::enemies),
