@@ -58,7 +58,10 @@ Part Of(const char* group, T& value) {
 
 // Every value a frame carries to the next. The picture, the sound and the loaded assets are left
 // out: no later frame's world depends on them, and the only picture a later frame shows again, the
-// slam's photograph, goes with the snapshot apart.
+// slam's photograph, goes with the snapshot apart. A few listed values no later frame can tell
+// apart: the enemy index, camera y and key states, which each frame writes before it reads them;
+// the focus offsets, which every scene entry sets alike; the kept life and the hit stop, back to 0
+// between frames; and the map's size, which comes back with the map. The digests hash them all.
 const std::vector<Part>& Parts() {
   static const std::vector<Part> parts = {
       Of("player", world::player),
