@@ -1,6 +1,6 @@
 // A whole moment of the game between two frames, saved and put back: every value the world, the
 // scene being played, the run, the input, the camera and the random generator carry from frame to
-// frame, with the collision grid rows the lifts rewrite and the picture a slam is showing. Cheap
+// frame, with the collision grid rows the lifts rewrite and the photograph a slam is showing. Cheap
 // enough for a search that visits hundreds of thousands of states; the digests let a replay name
 // the first part that went astray.
 #pragma once

@@ -30,6 +30,7 @@ extern int livesLeft;
 extern int hitStopFrames;
 
 inline bool SceneIs(SceneId id) { return scene == static_cast<int>(id); }
+inline void SetScene(SceneId id) { scene = static_cast<int>(id); }
 
 // The scenes of play: the four scrolling stages and the four boss fights.
 inline bool IsStageScene(int s) {
@@ -51,7 +52,6 @@ inline bool IsBossScene(int s) {
   }
 }
 inline bool IsPlayScene(int s) { return IsStageScene(s) || IsBossScene(s); }
-inline void SetScene(SceneId id) { scene = static_cast<int>(id); }
 
 // Puts every run global above back to its value at program start (for tests that run the game
 // twice). The stage phase is left alone: every stage set-up sets it.
