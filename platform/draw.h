@@ -19,6 +19,7 @@
 //   image starts at cx - ceil(width / 2). Quarter turns are exact.
 // - Every draw is clipped to the picture with 64-bit or double extents, so any int coordinate is safe.
 #pragma once
+#include <cstdint>
 
 inline constexpr int kPictureWidth = 320;
 inline constexpr int kPictureHeight = 240;
@@ -54,3 +55,8 @@ int GetImageSize(int image, int* width, int* height);
 int MakeOffscreenImage(int width, int height, int flag);
 // Copies the picture's [x1, x2) x [y1, y2) into an image of exactly that size, made opaque.
 int CaptureScreenToImage(int x1, int y1, int x2, int y2, int image);
+// An image's texels row by row, width * height of them as they are (alpha included): copied out,
+// or copied in over the image's own. A saved game keeps a capture this way and puts it back.
+// 0, or -1 for a number that is no image.
+int GetImagePixels(int image, std::uint32_t* pixels);
+int SetImagePixels(int image, const std::uint32_t* pixels);

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/draw.h"
 #include "platform/random.h"
+#include "rendering/enemy_shot_sprites.h"
 #include "rendering/particles.h"
 #include "rendering/stage_background.h"
 #include "shell/scene_frame.h"
@@ -55,7 +57,11 @@ Part Of(const char* group, T& value) {
 }
 
 // Every value a frame carries to the next. The picture, the sound and the loaded assets are left
-// out: no later frame's world depends on them (the screen copy for the slam effect is made once).
+// out: no later frame's world depends on them, and the only picture a later frame shows again, the
+// slam's photograph, goes with the snapshot apart. A few listed values no later frame can tell
+// apart: the enemy index, camera y and key states, which each frame writes before it reads them;
+// the focus offsets, which every scene entry sets alike; the kept life and the hit stop, back to 0
+// between frames; and the map's size, which comes back with the map. The digests hash them all.
 const std::vector<Part>& Parts() {
   static const std::vector<Part> parts = {
       Of("player", world::player),
@@ -132,6 +138,32 @@ std::shared_ptr<const LoadedMap> MapOfPlay() {
   return last;
 }
 
+// A slam lays the photograph it took at its first frame over each of its later frames.
+bool SlamShowing() {
+  for (const ShotRecord& shot : enemyShots)
+    if (shot.active == 1 && ShotIs(shot, ShotKind::FullWidthBeam)) return true;
+  return false;
+}
+
+std::shared_ptr<const std::vector<std::uint32_t>> SlamPhoto() {
+  static std::shared_ptr<const std::vector<std::uint32_t>> last;
+  int width = 0, height = 0;
+  if (!SlamShowing() || GetImageSize(capturedScreenImage, &width, &height) != 0) return nullptr;
+  auto photo = std::make_shared<std::vector<std::uint32_t>>(static_cast<std::size_t>(width) * height);
+  GetImagePixels(capturedScreenImage, photo->data());
+  if (!last || *last != *photo) last = std::move(photo);
+  return last;
+}
+
+// Into the slam's image, made as the slam makes it when this run has had no slam yet.
+void PutSlamPhoto(const std::vector<std::uint32_t>& photo) {
+  if (capturedScreenImage == -1) capturedScreenImage = MakeOffscreenImage(kPictureWidth, kPictureHeight, 0);
+  int width = 0, height = 0;
+  if (GetImageSize(capturedScreenImage, &width, &height) == 0 &&
+      static_cast<std::size_t>(width) * height == photo.size())
+    SetImagePixels(capturedScreenImage, photo.data());
+}
+
 // The codes go back and the grid is built again as the scene's entry built it.
 void LoadMap(const LoadedMap& map) {
   mapRows = map.rows;
@@ -180,6 +212,7 @@ GameSnapshot CaptureGame() {
     snapshot.liftCells.resize(at + static_cast<std::size_t>(width) * height);
     CopyGridRect(x, y, width, height, snapshot.liftCells.data() + at);
   });
+  snapshot.slamPhoto = SlamPhoto();
   return snapshot;
 }
 
@@ -201,6 +234,7 @@ void RestoreGame(const GameSnapshot& snapshot) {
     PasteGridRect(x, y, width, height, snapshot.liftCells.data() + at);
     at += static_cast<std::size_t>(width) * height;
   });
+  if (snapshot.slamPhoto) PutSlamPhoto(*snapshot.slamPhoto);
 }
 
 std::vector<StateDigest> DigestGame() {

@@ -1,7 +1,8 @@
 // A whole moment of the game between two frames, saved and put back: every value the world, the
 // scene being played, the run, the input, the camera and the random generator carry from frame to
-// frame, with the collision grid rows the lifts rewrite. Cheap enough for a search that visits
-// hundreds of thousands of states; the digests let a replay name the first part that went astray.
+// frame, with the collision grid rows the lifts rewrite and the photograph a slam is showing. Cheap
+// enough for a search that visits hundreds of thousands of states; the digests let a replay name
+// the first part that went astray.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,8 @@ struct GameSnapshot {
   std::vector<CellKind> liftCells;
   // The map the scene loaded, shared by every snapshot taken on it.
   std::shared_ptr<const LoadedMap> map;
+  // The slam's photograph of the screen while a slam shows it, shared likewise; empty otherwise.
+  std::shared_ptr<const std::vector<std::uint32_t>> slamPhoto;
 };
 
 GameSnapshot CaptureGame();

@@ -32,6 +32,27 @@ extern int hitStopFrames;
 inline bool SceneIs(SceneId id) { return scene == static_cast<int>(id); }
 inline void SetScene(SceneId id) { scene = static_cast<int>(id); }
 
+// The scenes of play: the four scrolling stages and the four boss fights.
+inline bool IsStageScene(int s) {
+  switch (static_cast<SceneId>(s)) {
+    case SceneId::Stage1:
+    case SceneId::Stage2:
+    case SceneId::Stage3:
+    case SceneId::Stage4: return true;
+    default: return false;
+  }
+}
+inline bool IsBossScene(int s) {
+  switch (static_cast<SceneId>(s)) {
+    case SceneId::Stage1Boss:
+    case SceneId::Stage2Boss:
+    case SceneId::Stage3Boss:
+    case SceneId::FinalBoss: return true;
+    default: return false;
+  }
+}
+inline bool IsPlayScene(int s) { return IsStageScene(s) || IsBossScene(s); }
+
 // Puts every run global above back to its value at program start (for tests that run the game
 // twice). The stage phase is left alone: every stage set-up sets it.
 void ResetRunGlobals();

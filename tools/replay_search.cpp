@@ -110,26 +110,6 @@ Keys KeysAt(const Action& a, int f) {
   return static_cast<Keys>(a.held | (f < 2 ? a.tapped : 0) | (f >= 3 && f < 5 ? a.late : 0) | (f >= 1 ? a.again : 0));
 }
 
-bool IsBoss(int s) {
-  switch (static_cast<SceneId>(s)) {
-    case SceneId::Stage1Boss:
-    case SceneId::Stage2Boss:
-    case SceneId::Stage3Boss:
-    case SceneId::FinalBoss: return true;
-    default: return false;
-  }
-}
-
-bool IsStage(int s) {
-  switch (static_cast<SceneId>(s)) {
-    case SceneId::Stage1:
-    case SceneId::Stage2:
-    case SceneId::Stage3:
-    case SceneId::Stage4: return true;
-    default: return false;
-  }
-}
-
 // A part: a stage and its boss, from the stage's first frame to the frame the boss scene leaves;
 // or in the rush one fight, from its first frame to the frame it leaves.
 struct Part {
@@ -415,7 +395,7 @@ std::uint64_t Place() {
 // counter, so waiting through them is never taken for being stuck.
 double Progress() {
   const double running = PhaseIs(StagePhase::Playing) ? 0 : playScene.counters.i * 1e-3;
-  if (IsBoss(playScene.entered)) {
+  if (IsBossScene(playScene.entered)) {
     const EnemyRecord& boss = world::enemies[0];
     const double taken = boss.hpMax - std::max(boss.hp, 0);
     const double defeated = PhaseIs(StagePhase::BossDefeated) || PhaseIs(StagePhase::Cleared) ? 1e6 : 0;
@@ -427,7 +407,7 @@ double Progress() {
   return -field.At(player.x + player.width / 2, player.y + player.height - 1) - player.y * kHeightWorth + running;
 }
 
-double Score() { return Progress() + player.hp * (IsBoss(playScene.entered) ? kBossLifeWorth : kLifeWorth); }
+double Score() { return Progress() + player.hp * (IsBossScene(playScene.entered) ? kBossLifeWorth : kLifeWorth); }
 
 // One segment from the state in play, exactly as RunGame would run it: the scene's step each
 // frame, and at the stage's end the boss scene entered as the dispatcher enters it.
@@ -436,7 +416,7 @@ Outcome RunSegment(int frame, const Action& action, const Part& part) {
   while (frame < first + kSegmentFrames) {
     run.searchKeys = KeysAt(action, frame - first);
     BeginFrame();
-    const bool boss = IsBoss(playScene.entered);
+    const bool boss = IsBossScene(playScene.entered);
     const SceneStep step = boss ? StepBossScene() : StepStageScene();
     if (PhaseIs(StagePhase::Dying) || (part.keepLife && player.hp < run.lifeAtStart))
       return {-1e18, 0, 0, 0, frame, true, false};
@@ -460,15 +440,15 @@ Outcome RunSegment(int frame, const Action& action, const Part& part) {
 
 void PrintProgress(const Part& part, int partStart, const Node& best) {
   std::printf("%s%s | frame %d (+%d) | life %d | boss hp %s | x %.0f y %.0f | states %lld | %.1f s\n",
-              part.name.c_str(), IsBoss(playScene.entered) ? " boss" : "", best.frame, best.frame - partStart,
-              player.hp, IsBoss(playScene.entered) ? std::to_string(world::enemies[0].hp).c_str() : "-", player.x,
+              part.name.c_str(), IsBossScene(playScene.entered) ? " boss" : "", best.frame, best.frame - partStart,
+              player.hp, IsBossScene(playScene.entered) ? std::to_string(world::enemies[0].hp).c_str() : "-", player.x,
               player.y, run.states, Seconds());
   std::fflush(stdout);
 }
 
 // The beam search of one part from the state in play; the keys found, or none when the beam died.
 std::vector<Keys> SearchPart(const Part& part, int startFrame, int beamWidth) {
-  if (!IsBoss(scene)) {
+  if (!IsBossScene(scene)) {
     field.Build(StageGoalLine());
     std::printf("%s: %d places lead to the goal; from her place %.0f px\n", part.name.c_str(), field.Reachable(),
                 field.At(player.x + player.width / 2, player.y + player.height - 1));
@@ -631,7 +611,7 @@ headless::FrameInput InputFor(int frame) {
       run.menuKeys.erase(run.menuKeys.begin());
       continue;
     }
-    const bool pressing = !(run.gameCleared && SceneIs(SceneId::Title)) && !IsStage(scene) && !IsBoss(scene);
+    const bool pressing = !(run.gameCleared && SceneIs(SceneId::Title)) && !IsStageScene(scene) && !IsBossScene(scene);
     run.file.keys.push_back(pressing && k % 20 < 2 ? replay::kAttack : 0);
   }
   return replay::ToFrameInput(run.file.keys[static_cast<std::size_t>(frame)]);
@@ -643,7 +623,7 @@ void Follow(int frame, bool sceneChanged) {
     run.gameCleared = true;
     run.file.clearLives = saveRecord.clearLives[0];
   }
-  if (IsBoss(scene) && bossRushMode == 1) {
+  if (IsBossScene(scene) && bossRushMode == 1) {
     run.rushStarted = true;
     run.menuKeys.clear();  // the attack that chose the rush is read again by the fight's first frame
   }
@@ -680,8 +660,8 @@ void OnPresent(int frame) {
     }
     return;
   }
-  const bool stage = IsStage(scene) && !run.rushStarted;
-  const bool rushFight = IsBoss(scene) && bossRushMode == 1;
+  const bool stage = IsStageScene(scene) && !run.rushStarted;
+  const bool rushFight = IsBossScene(scene) && bossRushMode == 1;
   if (!(stage || rushFight) || !sceneChanged || static_cast<int>(run.file.keys.size()) > frame) return;
   // The first present of a stage or a rush fight the file has no keys for.
   WriteFile(frame);

@@ -209,3 +209,20 @@ int CaptureScreenToImage(int x1, int y1, int x2, int y2, int image) {
   kitcore::ClassifyRows(*view);
   return 0;
 }
+
+int GetImagePixels(int image, std::uint32_t* pixels) {
+  const kitcore::ImageView* view = FindImage(image);
+  if (!view || !pixels) return -1;
+  for (int row = 0; row < view->height; ++row)
+    std::copy_n(view->Row(row), view->width, pixels + static_cast<std::size_t>(row) * view->width);
+  return 0;
+}
+
+int SetImagePixels(int image, const std::uint32_t* pixels) {
+  kitcore::ImageView* view = FindImage(image);
+  if (!view || !pixels) return -1;
+  for (int row = 0; row < view->height; ++row)
+    std::copy_n(pixels + static_cast<std::size_t>(row) * view->width, view->width, view->MutableRow(row));
+  kitcore::ClassifyRows(*view);
+  return 0;
+}

@@ -29,11 +29,6 @@ const char* const kRegenerate =
     "  rm tests/fixtures/replay/whole_game.txt\n"
     "  build/replay_search build/game tests/fixtures/replay/whole_game.txt";
 
-bool BossScene() {
-  return SceneIs(SceneId::Stage1Boss) || SceneIs(SceneId::Stage2Boss) || SceneIs(SceneId::Stage3Boss) ||
-         SceneIs(SceneId::FinalBoss);
-}
-
 // What the rush's rules say of the frames the replay shows, counted apart from the game's own clock
 // and its record, so that a rule broken on the way to a regenerated file still shows.
 struct RushWatch {
@@ -45,7 +40,7 @@ struct RushWatch {
   std::vector<std::string> faults;
 
   void AtPresent(int frame) {
-    if (!BossScene() || playScene.bossRush != 1) {
+    if (!IsBossScene(scene) || playScene.bossRush != 1) {
       lastScene = -1;
       return;
     }

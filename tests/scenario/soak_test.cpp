@@ -65,25 +65,6 @@ constexpr int kReadsWithoutPresent = 10000;
 // Wall-clock seconds without a read or a present: a loop that neither draws nor reads input.
 constexpr int kStallSeconds = 60;
 
-bool IsPlayScene(int s) {
-  switch (static_cast<SceneId>(s)) {
-    case SceneId::Stage1:
-    case SceneId::Stage2:
-    case SceneId::Stage3:
-    case SceneId::Stage4:
-    case SceneId::Stage1Boss:
-    case SceneId::Stage2Boss:
-    case SceneId::Stage3Boss:
-    case SceneId::FinalBoss: return true;
-    default: return false;
-  }
-}
-
-bool IsBossScene(int s) {
-  return s == static_cast<int>(SceneId::Stage1Boss) || s == static_cast<int>(SceneId::Stage2Boss) ||
-         s == static_cast<int>(SceneId::Stage3Boss) || s == static_cast<int>(SceneId::FinalBoss);
-}
-
 bool Finite(std::initializer_list<double> values) {
   for (double v : values)
     if (!std::isfinite(v)) return false;

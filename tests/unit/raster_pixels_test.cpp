@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,47 @@ TEST_F(Raster, OffscreenImageAndCapture) {
   EXPECT_EQ(At(103, 101), kDestination);
   EXPECT_EQ(MakeOffscreenImage(0, 240, 0), -1);
   EXPECT_EQ(MakeOffscreenImage(320, -1, 0), -1);
+}
+
+// Texels out as they are, and in over another image's: the draws then see the new texels, clear
+// ones included, and a cell of a sheet is read and written within its own rectangle.
+TEST_F(Raster, ImagePixelsOutAndIn) {
+  const int numbered = Numbered(3, 2);
+  std::vector<std::uint32_t> out(6);
+  ASSERT_EQ(GetImagePixels(numbered, out.data()), 0);
+  EXPECT_EQ(out,
+            (std::vector<std::uint32_t>{Texel(0, 0), Texel(1, 0), Texel(2, 0), Texel(0, 1), Texel(1, 1), Texel(2, 1)}));
+
+  // An opaque first row made clear, a clear texel made opaque in the second.
+  const std::uint32_t kRed = Rgb(255, 0, 0);
+  const int target = MakeOffscreenImage(3, 2, 0);
+  ASSERT_EQ(CaptureScreenToImage(0, 0, 3, 2, target), 0);
+  const std::vector<std::uint32_t> in = {0, 0, 0, 0, kRed, 0};
+  ASSERT_EQ(SetImagePixels(target, in.data()), 0);
+  ASSERT_EQ(GetImagePixels(target, out.data()), 0);
+  EXPECT_EQ(out, in);
+  FillPicture(kDestination);
+  DrawImage(10, 20, target, 1);
+  ExpectPicture([&](int x, int y) { return x == 11 && y == 21 ? kRed : 0u; }, "the texels written");
+
+  // Two cells side by side on one store.
+  auto store = std::make_shared<kitcore::PixelStore>();
+  store->width = 4;
+  store->height = 1;
+  store->pixels = {Texel(0, 0), Texel(1, 0), Texel(2, 0), Texel(3, 0)};
+  const int left = kitcore::AddImage(store, 0, 0, 2, 1), right = kitcore::AddImage(store, 2, 0, 2, 1);
+  ASSERT_EQ(GetImagePixels(right, out.data()), 0);
+  EXPECT_EQ(out[0], Texel(2, 0));
+  EXPECT_EQ(out[1], Texel(3, 0));
+  ASSERT_EQ(SetImagePixels(right, in.data()), 0);
+  EXPECT_EQ(store->pixels, (std::vector<std::uint32_t>{Texel(0, 0), Texel(1, 0), 0, 0}));
+  ASSERT_EQ(GetImagePixels(left, out.data()), 0);
+  EXPECT_EQ(out[1], Texel(1, 0));
+
+  for (int bad : {-1, 0, 999}) {
+    EXPECT_EQ(GetImagePixels(bad, out.data()), -1) << bad;
+    EXPECT_EQ(SetImagePixels(bad, in.data()), -1) << bad;
+  }
 }
 
 }  // namespace
