@@ -121,7 +121,7 @@ void ExpectSameFrames(const std::vector<FrameSeen>& first, const std::vector<Fra
   for (std::size_t f = 0; f < first.size() && f < second.size(); ++f) {
     const std::string differs = Difference(first[f], second[f]);
     if (!differs.empty()) {
-      ADD_FAILURE() << name << ", frame " << from + f << " after the restore: " << differs << " differ";
+      ADD_FAILURE() << name << ", frame " << from + f << " after the restore differs in " << differs;
       return;
     }
   }
