@@ -32,17 +32,8 @@ const BackLook* BackLookOf(int sceneValue) {
   static const BackLook stage2{{kStage2Back1, kStage2Back3, kStage2Back2}, &tileSheetStage2};
   static const BackLook stage3{{kStage3Back1, kStage3Back2, kStage3Back3}, &tileSheetStage3};
   static const BackLook stage4{{kStage4Back1, kStage4Back2, kStage4Back3}, &tileSheetStage4};
-  switch (static_cast<SceneId>(sceneValue)) {
-    case SceneId::Stage1:
-    case SceneId::Stage1Boss: return &stage1;
-    case SceneId::Stage2:
-    case SceneId::Stage2Boss: return &stage2;
-    case SceneId::Stage3:
-    case SceneId::Stage3Boss: return &stage3;
-    case SceneId::Stage4:
-    case SceneId::FinalBoss: return &stage4;
-    default: return nullptr;
-  }
+  static const BackLook* const byStage[] = {nullptr, &stage1, &stage2, &stage3, &stage4};
+  return byStage[StageOfScene(sceneValue)];
 }
 
 // The tint of the layers; scenes without one keep what is in force (the pause menu's dimming).

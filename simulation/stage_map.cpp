@@ -42,17 +42,8 @@ const TileClassTable* TableForScene(int scene) {
   static const TileClassTable stage2 = MakeTable({{1, 3}, {17, 19}}, {{4, 6}});
   static const TileClassTable stage3 = MakeTable({{1, 4}, {9, 11}, {25, 27}}, {{12, 15}});
   static const TileClassTable stage4 = MakeTable({{1, 3}, {7, 7}, {17, 19}, {23, 23}, {33, 35}}, {{4, 6}});
-  switch (static_cast<SceneId>(scene)) {
-    case SceneId::Stage1:
-    case SceneId::Stage1Boss: return &stage1;
-    case SceneId::Stage2:
-    case SceneId::Stage2Boss: return &stage2;
-    case SceneId::Stage3:
-    case SceneId::Stage3Boss: return &stage3;
-    case SceneId::Stage4:
-    case SceneId::FinalBoss: return &stage4;
-    default: return nullptr;
-  }
+  static const TileClassTable* const byStage[] = {nullptr, &stage1, &stage2, &stage3, &stage4};
+  return byStage[StageOfScene(scene)];
 }
 
 std::size_t Offset(std::int64_t x, std::int64_t y) {

@@ -52,6 +52,20 @@ inline bool IsBossScene(int s) {
   }
 }
 inline bool IsPlayScene(int s) { return IsStageScene(s) || IsBossScene(s); }
+// The stage a play scene belongs to, 1 to 4 (a boss fight to the stage it ends), or 0.
+inline int StageOfScene(int s) {
+  switch (static_cast<SceneId>(s)) {
+    case SceneId::Stage1:
+    case SceneId::Stage1Boss: return 1;
+    case SceneId::Stage2:
+    case SceneId::Stage2Boss: return 2;
+    case SceneId::Stage3:
+    case SceneId::Stage3Boss: return 3;
+    case SceneId::Stage4:
+    case SceneId::FinalBoss: return 4;
+    default: return 0;
+  }
+}
 
 // Puts every run global above back to its value at program start (for tests that run the game
 // twice). The stage phase is left alone: every stage set-up sets it.

@@ -68,23 +68,11 @@ bool CheckFileFillsTheMap(const MapCase& m) {
   return missing == 0 && extra == 0;
 }
 
-int StageNumber(SceneId scene) {
-  switch (scene) {
-    case SceneId::Stage1:
-    case SceneId::Stage1Boss: return 1;
-    case SceneId::Stage2:
-    case SceneId::Stage2Boss: return 2;
-    case SceneId::Stage3:
-    case SceneId::Stage3Boss: return 3;
-    default: return 4;
-  }
-}
-
 // The checklist reads tile classes from the generator's table; it must be the game's own.
 void CheckClassesAgree(const MapCase& m) {
   for (int code = -1; code <= 256; ++code) {
     const CellKind game = TileClass(static_cast<int>(m.scene), code);
-    const datagen::Cell table = datagen::ClassOf(StageNumber(m.scene), code);
+    const datagen::Cell table = datagen::ClassOf(StageOfScene(static_cast<int>(m.scene)), code);
     const bool same = (game == CellKind::Solid && table == datagen::Cell::Solid) ||
                       (game == CellKind::Platform && table == datagen::Cell::Platform) ||
                       (game == CellKind::Empty && table == datagen::Cell::Empty);
