@@ -6,12 +6,7 @@ set -euo pipefail
 script=$(cd "$(dirname "$0")/../.." && pwd)/bench/compare.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-compare-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL ($current): $*" >&2
-  [ ! -f "$work/out" ] || { echo "--- output"; cat "$work/out"; } >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/cases.sh"
 usage="usage: bench/compare.sh BASELINE_BENCH [THIS_BENCH] [-r ROUNDS] [-c CORE] [-n REPETITIONS]"
 
 # A benchmark program that reports, for each benchmark the script asks for, the median of its

@@ -8,12 +8,7 @@ clang_format=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-format-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL ($current): $*" >&2
-  [ ! -f "$work/out" ] || { echo "--- output"; cat "$work/out"; } >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/cases.sh"
 
 tree=$work/tree
 mkdir -p "$tree/tools/datagen" "$tree/shell"

@@ -16,12 +16,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL ($current): $*" >&2
-  [ ! -f "$work/out" ] || { echo "--- output"; cat "$work/out"; } >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/cases.sh"
 
 # start <replay_search arguments...>: the tool in the background with a temporary folder of its own,
 # in a process group of its own as a shell with job control starts a command, so that Ctrl+C
